@@ -1,0 +1,14 @@
+# Options every target of the project shares.
+add_compile_options(-Wall -Wextra)
+
+if(WIN32)
+  # Unicode Win32 API, no min/max macros, Windows 7 API level.
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
+  # A launcher that runs on a bare Windows: no MinGW runtime DLLs beside it.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+if(LAUNCHER_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,36 @@
+// The call-link format: splitting a link into segments, percent-decoding, and reading a parameter text
+// as a list of name=value items. Pure functions on UTF-16 texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Splits at every "/" and "?"; empty segments remain; an empty link gives no segments.
+std::vector<std::u16string> SplitLink(std::u16string_view link);
+
+// Decodes %XX (bytes) and %uXXXX (UTF-16 code units) escapes, then reads the bytes as UTF-8.
+std::u16string PercentDecode(std::u16string_view text);
+
+// The items of an "&"-delimited parameter text, with name=value access.
+class ParameterList {
+ public:
+  explicit ParameterList(std::vector<std::u16string> items) : items_(std::move(items)) {}
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  const std::u16string& Item(int index) const { return items_[index]; }
+  // Text before the first "="; empty for an item without "=".
+  std::u16string Name(int index) const;
+  // Text after the first "="; empty for an item without "=".
+  std::u16string ValueFromIndex(int index) const;
+  // The value of the first item with "=" whose name equals `name`, ignoring case; empty when none.
+  std::u16string Value(std::u16string_view name) const;
+  // Index of that item, or -1.
+  int IndexOfName(std::u16string_view name) const;
+  void Delete(int index);
+
+ private:
+  std::vector<std::u16string> items_;
+};
+
+ParameterList ParseParameterList(std::u16string_view text);

@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The "nav" command: resolves a navigator and a path of views by their keywords and opens the view.
+void RunNavigatorCommand(const std::vector<std::u16string>& segments);

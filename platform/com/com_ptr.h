@@ -1,0 +1,58 @@
+// Owning smart pointer for a COM interface, in the shape of Microsoft::WRL::ComPtr / Chromium's usage.
+#pragma once
+
+#include <utility>
+
+#include "platform/com/Com.h"
+
+template <typename T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(std::nullptr_t) {}
+  ComPtr(const ComPtr& other) : ptr_(other.ptr_) { AddRefIfSet(); }
+  ComPtr(ComPtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  ~ComPtr() { Reset(); }
+
+  ComPtr& operator=(ComPtr other) noexcept {
+    std::swap(ptr_, other.ptr_);
+    return *this;
+  }
+
+  // Takes over a reference the caller already owns.
+  static ComPtr Adopt(T* ptr) {
+    ComPtr result;
+    result.ptr_ = ptr;
+    return result;
+  }
+
+  T* Get() const { return ptr_; }
+  T* operator->() const { return ptr_; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+
+  void Reset() {
+    if (ptr_) std::exchange(ptr_, nullptr)->Release();
+  }
+  // Gives up ownership without releasing.
+  [[nodiscard]] T* Release() { return std::exchange(ptr_, nullptr); }
+
+  // For an out-parameter: releases what is held and hands out the slot.
+  T** Receive() {
+    Reset();
+    return &ptr_;
+  }
+  void** ReceiveVoid() { return reinterpret_cast<void**>(Receive()); }
+
+  // QueryInterface into another ComPtr; returns the HRESULT.
+  template <typename U>
+  HRESULT As(ComPtr<U>* other) const {
+    if (!ptr_) return E_POINTER;
+    return ptr_->QueryInterface(kIidOf<U>, other->ReceiveVoid());
+  }
+
+ private:
+  void AddRefIfSet() {
+    if (ptr_) ptr_->AddRef();
+  }
+  T* ptr_ = nullptr;
+};

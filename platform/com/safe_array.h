@@ -1,0 +1,66 @@
+// Owning wrapper for a one-dimensional SAFEARRAY.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+#include "platform/com/Com.h"
+
+class Variant;
+
+class SafeArray {
+ public:
+  SafeArray() = default;
+  SafeArray(const SafeArray&) = delete;
+  SafeArray& operator=(const SafeArray&) = delete;
+  SafeArray(SafeArray&& other) noexcept : array_(std::exchange(other.array_, nullptr)) {}
+  SafeArray& operator=(SafeArray&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      array_ = std::exchange(other.array_, nullptr);
+    }
+    return *this;
+  }
+  ~SafeArray() { Reset(); }
+
+  // A vector of `count` elements of type `vt` (VT_VARIANT or VT_UI1 here) with bounds lower .. lower+count-1.
+  static SafeArray CreateVector(VARTYPE vt, LONG lowerBound, ULONG count);
+  static SafeArray Adopt(SAFEARRAY* array) {
+    SafeArray result;
+    result.array_ = array;
+    return result;
+  }
+  // A deep copy of an array someone else owns.
+  static SafeArray CopyOf(SAFEARRAY* array);
+
+  SAFEARRAY* Get() const { return array_; }
+  explicit operator bool() const { return array_ != nullptr; }
+  void Reset();
+  [[nodiscard]] SAFEARRAY* Release() { return std::exchange(array_, nullptr); }
+
+  VARTYPE ElementType() const;
+  LONG LowerBound() const;
+  LONG UpperBound() const;
+  std::size_t Count() const { return static_cast<std::size_t>(UpperBound() - LowerBound() + 1); }
+  // Grows or shrinks the array to `count` elements, keeping its lower bound.
+  void Resize(ULONG count);
+
+  // Element access by bound-relative index (as the API counts), for VT_VARIANT arrays.
+  Variant GetVariant(LONG index) const;
+  void PutVariant(LONG index, const Variant& value);
+  // Element access for VT_UI1 arrays.
+  BYTE GetByte(LONG index) const;
+  void PutByte(LONG index, BYTE value);
+
+ private:
+  SAFEARRAY* array_ = nullptr;
+};
+
+// Borrowed-array queries for arrays held inside a VARIANT (no ownership taken).
+namespace safe_array {
+LONG LowerBound(SAFEARRAY* array);
+LONG UpperBound(SAFEARRAY* array);
+VARTYPE ElementType(SAFEARRAY* array);
+Variant GetVariant(SAFEARRAY* array, LONG index);
+BYTE GetByte(SAFEARRAY* array, LONG index);
+}  // namespace safe_array

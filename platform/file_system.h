@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform {
+bool FileExists(std::u16string_view path);
+
+// Appends `bytes` to the file with one write call, creating the file when missing. The file is opened
+// with read/write sharing, and a sharing violation is retried briefly, so that concurrent launchers
+// writing one log never lose or interleave a line. On failure returns false and sets `error` to the
+// system's message.
+bool AppendToFile(std::u16string_view path, std::string_view bytes, std::u16string* error);
+}  // namespace platform
