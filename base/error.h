@@ -55,3 +55,9 @@ class ECrmError : public Error {
  public:
   explicit ECrmError(std::u16string message) : Error(u"ECrmError", std::move(message)) {}
 };
+
+// A call link whose parts cannot be used as they stand (a table segment that is no SQL identifier).
+class ELinkError : public Error {
+ public:
+  explicit ELinkError(std::u16string message) : Error(u"ELinkError", std::move(message)) {}
+};

@@ -1,0 +1,58 @@
+// The launcher's side of the CRM automation contract: connecting, the unique-record lookup, and the
+// opening of views, components and lists. Every CRM call is checked where it is made; every reference
+// acquired here is released before the function returns.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "crm/crm_interfaces.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/hresult.h"
+#include "platform/com/variant.h"
+
+// Creates the CRM application object and logs on.
+ComPtr<ICrmApplication> ConnectCrm();
+
+// The session information: element 0 the user's identifier (hex digits), element 1 the session value.
+struct SessionInfo {
+  std::u16string userId;
+  std::u16string session;
+};
+SessionInfo ReadSessionInfo(ICrmApplication& app);
+
+struct RecordLookup {
+  bool found = false;
+  LONG count = 0;  // as the CRM reports it; meaningful only when found
+  Variant guid;    // the row's RGUID when count is 1, else empty
+};
+
+// Selects the RGUIDs of `table`'s rows that satisfy `condition` under the user's access scope. No row is
+// not an error: it logs the condition and returns found = false. A table that is not an SQL identifier
+// is an error and nothing is sent.
+RecordLookup LookupUniqueRecord(std::u16string_view table, std::u16string_view condition, ICrmApplication& app);
+
+// Opens the stored view with the identifier "0x..." (a message box when it is malformed or missing).
+void OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app);
+// Opens the component `name` with a name=value parameter text.
+void OpenComponent(std::u16string_view name, std::u16string_view parameterText, ICrmApplication& app);
+// Opens the CRM's list component for a table and a filter.
+void OpenRecordList(std::u16string_view table, std::u16string_view filter, ICrmApplication& app);
+
+// Text of a value the CRM returned: a null value is a conversion error.
+std::u16string VariantToText(const Variant& value);
+// A text between single quotes with every single quote inside doubled.
+std::u16string SqlStringLiteral(std::u16string_view text);
+// Letters, digits and "_", optionally one "." between two parts, not starting with a digit.
+bool IsSqlIdentifier(std::u16string_view text);
+
+// QueryInterface for an interface the caller cannot do without: a null object or a missing interface
+// is an error naming `what`.
+[[noreturn]] void ThrowMissingObject(std::u16string_view what);
+template <typename T>
+ComPtr<T> RequireInterface(const ComPtr<IUnknown>& object, std::u16string_view what) {
+  if (!object) ThrowMissingObject(what);
+  ComPtr<T> result;
+  ThrowIfFailed(object.As(&result));
+  return result;
+}

@@ -1,0 +1,32 @@
+#include "base/error.h"
+#include "base/format.h"
+#include "crm/crm_client.h"
+#include "crm/query.h"
+#include "logging/logger.h"
+#include "platform/com/bstr.h"
+
+RecordLookup LookupUniqueRecord(std::u16string_view table, std::u16string_view condition, ICrmApplication& app) {
+  RecordLookup lookup;
+  // The condition is SQL on purpose; the table name is not, and must not carry any.
+  if (!IsSqlIdentifier(table)) throw ELinkError(FormatMessageWith(u"Ungültiger Tabellenname: \"%s\"", table));
+
+  ComPtr<ICrmQuery> query = OpenScopedQuery(app);
+  std::u16string statement = u"SELECT DISTINCT RGUID FROM ";
+  statement.append(table).append(u" WHERE ").append(condition);
+  Variant opened;
+  ThrowIfFailed(query->Open(Bstr(statement).Get(), VARIANT_TRUE, opened.Receive()));
+
+  VARIANT_BOOL eof = VARIANT_FALSE;
+  ThrowIfFailed(query->IsEof(&eof));
+  if (eof) {
+    LogError(FormatMessageWith(u"Der Datensatz mit dem Filter \"%s\" konnte nicht selektiert werden.", condition));
+    return lookup;
+  }
+  ThrowIfFailed(query->RecordCount(&lookup.count));
+  if (lookup.count == 1) {
+    ThrowIfFailed(query->MoveToRecord(1));
+    ThrowIfFailed(query->FieldValue(Bstr(u"RGUID").Get(), lookup.guid.Receive()));
+  }
+  lookup.found = true;
+  return lookup;
+}

@@ -1,0 +1,88 @@
+#include "crm/crm_client.h"
+#include "crm/query.h"
+#include "launcher/link_format.h"
+#include "launcher/messages.h"
+#include "platform/com/bstr.h"
+#include "platform/message_box.h"
+
+namespace {
+
+bool IsHexDigit(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool IsViewIdentifier(std::u16string_view text) {
+  if (text.size() < 3 || text[0] != u'0' || (text[1] != u'x' && text[1] != u'X')) return false;
+  for (char16_t c : text.substr(2))
+    if (!IsHexDigit(c)) return false;
+  return true;
+}
+
+void ShowAndRaise(ICrmPresentationService& component, std::u16string_view parameters) {
+  ThrowIfFailed(component.SetParameters(Bstr(parameters).Get()));
+  VARIANT_BOOL executed = VARIANT_FALSE;
+  ThrowIfFailed(component.Execute(&executed));
+  Variant invoked;
+  ThrowIfFailed(component.Invoke(Bstr(u"BringToFront").Get(), Variant().Get(), invoked.Receive()));
+}
+
+ComPtr<ICrmView> CreateView(ICrmApplication& app, std::u16string_view name) {
+  ComPtr<IUnknown> component;
+  ThrowIfFailed(app.CreateComponent(Bstr(name).Get(), component.Receive()));
+  return RequireInterface<ICrmView>(component, name);
+}
+
+}  // namespace
+
+void OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app) {
+  if (!IsViewIdentifier(viewId)) {
+    platform::ShowErrorBox(kViewCannotOpenMessage);
+    return;
+  }
+  ComPtr<ICrmQuery> query = OpenScopedQuery(app);
+  std::u16string statement = u"SELECT VIEWSERVICE, PARAMETERS FROM QXVIEW WHERE RGUID = ";
+  statement.append(viewId);
+  Variant opened;
+  ThrowIfFailed(query->Open(Bstr(statement).Get(), VARIANT_TRUE, opened.Receive()));
+  VARIANT_BOOL eof = VARIANT_FALSE;
+  ThrowIfFailed(query->IsEof(&eof));
+  if (eof) {
+    platform::ShowErrorBox(kViewCannotOpenMessage);
+    return;
+  }
+  ThrowIfFailed(query->MoveToRecord(1));
+  Variant service, parameters;
+  ThrowIfFailed(query->FieldValue(Bstr(u"VIEWSERVICE").Get(), service.Receive()));
+  ThrowIfFailed(query->FieldValue(Bstr(u"PARAMETERS").Get(), parameters.Receive()));
+  std::u16string serviceName = VariantToText(service);
+  std::u16string parameterText = VariantToText(parameters);
+
+  // A stored view gets its parameter text verbatim and no context.
+  ComPtr<ICrmView> view = CreateView(app, serviceName);
+  ShowAndRaise(*view.Get(), parameterText);
+}
+
+void OpenComponent(std::u16string_view name, std::u16string_view parameterText, ICrmApplication& app) {
+  ComPtr<ICrmView> component = CreateView(app, name);
+
+  ParameterList items = ParseParameterList(parameterText);
+  std::u16string text;
+  for (int i = 0; i < items.Count(); ++i)
+    text.append(u"|F|=").append(items.Name(i)).append(u"\r\n").append(items.ValueFromIndex(i)).append(u"\r\n");
+  text.append(u"\r\n");
+
+  ComPtr<IUnknown> hostObject;
+  ThrowIfFailed(app.GetHost(hostObject.Receive()));
+  auto host = RequireInterface<ICrmHost>(hostObject, u"Host");
+  Variant context;
+  ThrowIfFailed(host->ContextValue(context.Receive()));
+  ThrowIfFailed(component->SetContext(context.Get()));
+
+  ShowAndRaise(*component.Get(), text);
+}
+
+void OpenRecordList(std::u16string_view table, std::u16string_view filter, ICrmApplication& app) {
+  std::u16string parameters = u"TableName=";
+  parameters.append(table).append(u"&WHERESTR=").append(filter);
+  OpenComponent(u"pQXRoxList.QXRoxList", parameters, app);
+}

@@ -1,0 +1,62 @@
+#include "launcher/navigator_command.h"
+
+#include "base/format.h"
+#include "crm/crm_client.h"
+#include "launcher/link_format.h"
+#include "launcher/messages.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "values/typed_values.h"
+
+namespace {
+
+// The public owner (all zeros) and the user's own.
+std::u16string NavigatorCondition(std::u16string_view name, std::u16string_view userId) {
+  std::u16string condition = u"KEYWORD = " + SqlStringLiteral(name) + u" AND OWNERGUID IN (0x" +
+                             std::u16string(32, u'0') + u", 0x";
+  condition.append(userId).append(u")");
+  return condition;
+}
+
+std::u16string ViewCondition(std::u16string_view viewName, std::u16string_view navigatorId, int level) {
+  std::u16string condition = u"KEYWORD = " + SqlStringLiteral(viewName) +
+                             u" AND RGUID IN (SELECT GUIDVIEW FROM QXTREE WHERE GUIDFILE = ";
+  condition.append(navigatorId).append(u" AND TREELEVEL = ").append(Utf8ToUtf16(std::to_string(level))).append(u")");
+  return condition;
+}
+
+}  // namespace
+
+void RunNavigatorCommand(const std::vector<std::u16string>& segments) {
+  if (segments.size() <= 3) return;
+  ComPtr<ICrmApplication> app = ConnectCrm();
+  SessionInfo session = ReadSessionInfo(*app.Get());
+
+  std::u16string name = PercentDecode(segments[3]);
+  if (StartsWithIgnoringAsciiCase(name, u"0x")) {
+    OpenViewByGuid(name, *app.Get());
+    return;
+  }
+
+  RecordLookup lookup = LookupUniqueRecord(u"QXFILE", NavigatorCondition(name, session.userId), *app.Get());
+  if (!lookup.found) {
+    platform::ShowErrorBox(FormatMessageWith(kNavigatorNotFoundMessage, name));
+    return;
+  }
+  if (lookup.count > 1) {
+    platform::ShowErrorBox(FormatMessageWith(kNavigatorNotUniqueMessage, name));
+    return;
+  }
+  const std::u16string navigatorId = VariantGuidToHex(lookup.guid);
+
+  // Each level is looked up in the navigator by its own level number, not below the previous level's view.
+  for (std::size_t i = 4; i < segments.size(); ++i) {
+    std::u16string viewName = PercentDecode(segments[i]);
+    lookup = LookupUniqueRecord(u"QXVIEW", ViewCondition(viewName, navigatorId, static_cast<int>(i) - 3), *app.Get());
+    if (!lookup.found) {
+      platform::ShowErrorBox(FormatMessageWith(kViewNotFoundMessage, viewName));
+      return;
+    }
+  }
+  OpenViewByGuid(VariantGuidToHex(lookup.guid), *app.Get());
+}

@@ -1,0 +1,162 @@
+#include "launcher/record_command.h"
+
+#include "base/date_time.h"
+#include "base/error.h"
+#include "crm/crm_client.h"
+#include "launcher/link_format.h"
+#include "launcher/messages.h"
+#include "platform/clock.h"
+#include "platform/com/bstr.h"
+#include "platform/com/safe_array.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "values/field_arrays.h"
+#include "values/typed_values.h"
+
+namespace {
+
+constexpr char16_t kEMailFormComponent[] = u"pKvoxEMailForm.KvoxEMailForm";
+
+// The form that belongs to a table: the e-mail form for EMAILSTORE, else the table's record form. At
+// most one of the two is set; neither when the CRM returned no component.
+struct TableForm {
+  ComPtr<ICrmForm> form;
+  ComPtr<ICrmEMailForm> mailForm;
+
+  ICrmPresentationService* Present() const {
+    if (form) return form.Get();
+    return mailForm.Get();
+  }
+};
+
+ComPtr<IUnknown> CreateComponent(ICrmApplication& app, std::u16string_view name) {
+  ComPtr<IUnknown> component;
+  ThrowIfFailed(app.CreateComponent(Bstr(name).Get(), component.Receive()));
+  return component;
+}
+
+// An object that lacks the requested interface is an error; no object at all leaves the form absent.
+template <typename T>
+ComPtr<T> AsOptional(const ComPtr<IUnknown>& component, std::u16string_view name) {
+  if (!component) return {};
+  return RequireInterface<T>(component, name);
+}
+
+TableForm ObtainForm(ICrmApplication& app, const std::u16string& table) {
+  TableForm result;
+  if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) {
+    result.mailForm = AsOptional<ICrmEMailForm>(CreateComponent(app, kEMailFormComponent), kEMailFormComponent);
+    return result;
+  }
+  Variant formName;
+  ThrowIfFailed(app.GetTableProperty(Bstr(table).Get(), Bstr(u"AxForm").Get(), formName.Receive()));
+  std::u16string name = VariantToText(formName);
+  result.form = AsOptional<ICrmForm>(CreateComponent(app, name), name);
+  return result;
+}
+
+void HandOverTable(const TableForm& target, const std::u16string& table) {
+  Bstr text(u"|F|=TableName\r\n" + table);
+  ThrowIfFailed(target.Present()->SetParameters(text.Get()));
+  if (target.form) ThrowIfFailed(target.form->Prepare(VARIANT_TRUE));
+}
+
+void BringToFront(ICrmPresentationService& component) {
+  Variant result;
+  ThrowIfFailed(component.Invoke(Bstr(u"BringToFront").Get(), Variant().Get(), result.Receive()));
+}
+
+void EditRecord(ICrmApplication& app, ICrmForm& form, const std::u16string& table, const std::u16string& parameterText) {
+  if (StartsWithIgnoringAsciiCase(parameterText, u"0x")) {
+    ThrowIfFailed(form.OpenRecord(HexGuidToVariant(parameterText).Get()));
+    return;
+  }
+  RecordLookup lookup = LookupUniqueRecord(table, parameterText, app);
+  if (!lookup.found) {
+    platform::ShowErrorBox(kRecordNotFoundMessage);
+  } else if (lookup.count == 1) {
+    ThrowIfFailed(form.OpenRecord(lookup.guid.Get()));
+    BringToFront(form);
+  } else {
+    OpenRecordList(table, parameterText, app);
+  }
+}
+
+Variant CurrentDateTime() { return Variant::FromDate(*EncodeDateTime(platform::LocalNow())); }
+
+void NewRecord(const TableForm& target, const std::u16string& table, const std::u16string& parameterText) {
+  ParameterList items = ParseParameterList(parameterText);
+  std::u16string lines = u"|F|=TABLENAME\r\n" + table + u"\r\n";
+  if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) lines += u"|F|=Mode\r\nEMailModeSendNew\r\n";
+
+  FieldArrays fields;
+  FieldArrays deferred;
+  if (items.Count() == 0) {
+    fields.names = Variant::MissingParameter();
+    fields.values = Variant::MissingParameter();
+  } else {
+    // These two values are handed over as written, without a second decoding.
+    for (auto [name, marker] : {std::pair{u"TemplateGUID", u"|F|=TEMPLATEGUID"},
+                                std::pair{u"ITDWORKFLOWGUID", u"|F|=ITDWORKFLOWGUID"}}) {
+      std::u16string value = items.Value(name);
+      if (value.empty()) continue;
+      lines.append(marker).append(u"\r\n").append(value).append(u"\r\n");
+      items.Delete(items.IndexOfName(name));
+    }
+    const bool isDocument = EqualsIgnoringAsciiCase(table, u"DOCUMENT");
+    for (int i = 0; i < items.Count(); ++i) {
+      std::u16string value = PercentDecode(items.ValueFromIndex(i));
+      std::u16string name = items.Name(i);
+      if (EqualsIgnoringAsciiCase(name, u"Link"))
+        AddNameValue(deferred, u"AddLinkEx", CommaListToArray(value));
+      else
+        AddNameValue(isDocument ? deferred : fields, name, TypedParamValue(value));
+    }
+  }
+
+  ThrowIfFailed(target.Present()->SetParameters(Bstr(lines).Get()));
+
+  if (EqualsIgnoringAsciiCase(table, u"APPOINTMENT") && FindNameValue(fields, u"START_DT").Type() == VT_EMPTY) {
+    AddNameValue(fields, u"START_DT", CurrentDateTime());
+    AddNameValue(fields, u"END_DT", CurrentDateTime());
+  }
+
+  if (target.form) {
+    ComPtr<IUnknown> record;
+    ThrowIfFailed(target.form->NewRecord(fields.names.Get(), fields.values.Get(), record.Receive()));
+    BringToFront(*target.form.Get());
+  } else {
+    LONG created = 0;
+    ThrowIfFailed(target.mailForm->NewEMail(fields.names.Get(), fields.values.Get(), &created));
+  }
+
+  // Values the form takes only once the record exists; the e-mail form has no use for them.
+  SAFEARRAY* names = deferred.names.Array();
+  if (!names || !target.form) return;
+  for (LONG i = safe_array::LowerBound(names); i <= safe_array::UpperBound(names); ++i) {
+    Bstr name(VariantToText(safe_array::GetVariant(names, i)));
+    Variant value = safe_array::GetVariant(deferred.values.Array(), i);
+    ThrowIfFailed(target.form->ApplyValue(name.Get(), value.Get()));
+  }
+}
+
+}  // namespace
+
+void RunRecordCommand(const std::u16string& command, const std::u16string& table, const std::u16string& parameterText) {
+  ComPtr<ICrmApplication> app = ConnectCrm();
+  TableForm target = ObtainForm(*app.Get(), table);
+  if (!target.Present()) {
+    platform::ShowErrorBox(kConnectFailedMessage);
+    return;
+  }
+  HandOverTable(target, table);
+
+  if (EqualsIgnoringAsciiCase(command, u"edit") && target.form)
+    EditRecord(*app.Get(), *target.form.Get(), table, parameterText);
+  else if (EqualsIgnoringAsciiCase(command, u"new"))
+    NewRecord(target, table, parameterText);
+  else if (EqualsIgnoringAsciiCase(command, u"view"))
+    OpenComponent(table, parameterText, *app.Get());
+  else
+    platform::ShowErrorBox(kInvalidLinkMessage);
+}

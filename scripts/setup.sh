@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what building and testing the launcher needs, from Debian's packages. Packages already
+# present are skipped, so a second run does nothing and is quick. Runs as root (or through sudo).
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config        # the POSIX build
+  libgtest-dev libbenchmark-dev    # unit tests and benchmarks
+  libsqlite3-dev sqlite3           # the reference CRM server on POSIX
+  mingw-w64                        # the Windows product
+  dpkg-dev tcl                     # building SQLite for Windows from Debian's own source package
+  wine wine64 xvfb                   # running the Windows product for real
+  hyperfine                        # whole-process timing
+  libclang-rt-14-dev               # sanitizer runtimes
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" = 0 ] || sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+fi

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the Windows product (cross build), the POSIX build with its
+# unit, end-to-end and Wine tests, and the sanitizer build. Installs what it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+
+echo "== Windows build (mingw-w64)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$jobs"
+
+echo "== POSIX build and tests (the Wine suite runs the Windows build)"
+cmake --preset native -DLAUNCHER_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
+cmake --build --preset native -j"$jobs"
+ctest --preset native -j"$jobs"
+
+echo "== AddressSanitizer/UBSan build and tests"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs" -LE wine

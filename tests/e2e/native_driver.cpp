@@ -1,0 +1,48 @@
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/driver.h"
+#include "tests/support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class NativeDriver : public LauncherDriver {
+ public:
+  std::string Name() const override { return "posix"; }
+  std::string LauncherPath(const fs::path& path) const override { return path.string(); }
+
+  LaunchResult Launch(const LaunchRequest& request) override {
+    const fs::path launcher = request.caseDir / "launcher";
+    fs::copy_file(LAUNCHER_BINARY, launcher, fs::copy_options::overwrite_existing);
+    if (request.writeIni) std::ofstream(request.caseDir / "launcher.ini", std::ios::binary) << request.iniText;
+
+    ProcessSpec spec;
+    spec.program = launcher;
+    if (request.link) spec.arguments.push_back(*request.link);
+    spec.arguments.insert(spec.arguments.end(), request.extraArguments.begin(), request.extraArguments.end());
+    spec.environment = request.environment;
+    spec.environment["COM_REGISTRY"] = COM_REGISTRY_FILE;
+    spec.environment.emplace("LC_ALL", "C.UTF-8");
+    spec.workingDirectory = request.caseDir;
+    ProcessResult process = RunProcess(spec);
+
+    // The POSIX box is one line on standard error; debugger output carries its own prefix.
+    LaunchResult result;
+    result.exitCode = process.timedOut ? -1 : process.exitCode;
+    std::istringstream lines(process.stderrText);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("[debug] ", 0) == 0)
+        result.diagnostics += line + "\n";
+      else
+        result.boxes.push_back(line);
+    }
+    result.diagnostics += process.stdoutText;
+    return result;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<LauncherDriver> MakeNativeDriver() { return std::make_unique<NativeDriver>(); }
