@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The launcher's main job against the reference CRM: builds everything, creates the demo database, runs
+# the launcher on a call link, and shows what the CRM received and what it now holds.
+#   bash scripts/demo.sh ['<call link>']
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+link=${1:-'x://new/APPOINTMENT?KEYWORD=Kundentermin%2520M%25C3%25BCller&START_DT=datetime(2026-12-15T09:30:00)&END_DT=datetime(2026-12-15T10:15:00)&LOCATION=Kiel'}
+
+bash scripts/setup.sh
+cmake --preset native >/dev/null 2>&1
+cmake --build --preset native -j"$(nproc)" --target launcher refcrm >/dev/null
+
+demo=build/demo
+mkdir -p "$demo"
+cp build/native/launcher/launcher "$demo/launcher"
+cat > "$demo/launcher.ini" <<INI
+[Logging]
+Level=DEBUG
+FilePath=$PWD/$demo/launcher.log
+INI
+rm -f "$demo/journal.jsonl" "$demo/launcher.log"
+
+export COM_REGISTRY=$PWD/build/native/launcher/com-registry.ini
+export REFCRM_DB=$PWD/$demo/crm.db
+export REFCRM_JOURNAL=$PWD/$demo/journal.jsonl
+
+echo "== Call link"
+echo "$link"
+echo
+echo "== Message boxes (none when all went well)"
+"$demo/launcher" "$link" || true
+echo
+echo "== What the CRM received"
+sed -E -e 's/\{"vt":"(BSTR|DATE|UI1\[\]|ERROR)","v":("([^"\\]|\\.)*")\}/\2/g' \
+       -e 's/\{"vt":"(I4|R8|BOOL)","v":([^}]*)\}/\2/g' \
+       -e 's/\{"vt":"VARIANT\[\]","v":(\[[^]]*\])\}/\1/g' \
+       -e 's/\{"vt":"EMPTY"\}/empty/g' \
+       -e 's/^\{"call":"([^"]*)","args":\[(.*)\]\}$/  \1(\2)/' \
+       -e 's/^\{"audit":\{"live":([0-9]+)\}\}$/  live CRM objects afterwards: \1/' "$demo/journal.jsonl"
+echo
+echo "== Log"
+cat "$demo/launcher.log"
+echo
+table=$(printf '%s' "$link" | cut -d/ -f4 | cut -d'?' -f1)
+if [[ "$link" == *//new/* ]] && sqlite3 "$demo/crm.db" "SELECT 1 FROM $table LIMIT 0" 2>/dev/null; then
+  echo "== The newest record of $table"
+  columns=$(sqlite3 "$demo/crm.db" "SELECT group_concat(CASE WHEN type = 'BLOB' THEN 'hex(' || name || ') AS ' || name
+                                     ELSE name END, ', ') FROM pragma_table_info('$table')")
+  sqlite3 -line "$demo/crm.db" "SELECT $columns FROM $table ORDER BY rowid DESC LIMIT 1"
+fi
