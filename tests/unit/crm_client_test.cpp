@@ -1,0 +1,297 @@
+// The CRM client against the reference CRM, loaded through the real CoCreateInstance path. After every
+// test the server library must be unloadable, which it only is when no object of it is alive; it then
+// writes its audit line to the journal.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "base/error.h"
+#include "crm/crm_client.h"
+#include "logging/logger.h"
+#include "platform/com/hresult.h"
+#include "platform/text.h"
+#include "values/typed_values.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class CrmClientTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("crm_client_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    journal_ = dir_ / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".jsonl");
+    fs::remove(journal_);
+    log_ = dir_ / "launcher.log";
+    fs::remove(log_);
+    std::ofstream(dir_ / "launcher.ini") << "[Logging]\nLevel=ERROR\nFilePath=" << log_.string() << "\n";
+    LoadLogConfig(Utf8ToUtf16((dir_ / "launcher.ini").string()));
+
+    setenv("COM_REGISTRY", LAUNCHER_BUILD_DIR "/launcher/com-registry.ini", 1);
+    setenv("REFCRM_DB", (dir_ / "crm.db").c_str(), 1);
+    setenv("REFCRM_JOURNAL", journal_.c_str(), 1);
+    unsetenv("REFCRM_FAULTS");
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  }
+
+  void TearDown() override {
+    CoFreeUnusedLibraries();
+    CoUninitialize();
+    if (usedCrm_) {
+      auto lines = Journal();
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.back(), "{\"audit\":{\"live\":0}}") << "the server library is still in use";
+    }
+    unsetenv("REFCRM_FAULTS");
+  }
+
+  ComPtr<ICrmApplication> Connect() {
+    usedCrm_ = true;
+    return ConnectCrm();
+  }
+  std::vector<std::string> Journal() const { return ReadLines(journal_); }
+  std::vector<std::string> JournalCalls(const std::string& name) const {
+    std::vector<std::string> calls;
+    for (const auto& line : Journal())
+      if (line.rfind("{\"call\":\"" + name + "\"", 0) == 0) calls.push_back(line);
+    return calls;
+  }
+  std::vector<std::string> LogLines() const { return ReadLines(log_); }
+
+  fs::path dir_, journal_, log_;
+  bool usedCrm_ = false;
+};
+
+TEST_F(CrmClientTest, ConnectingLogsOn) {
+  ComPtr<ICrmApplication> app = Connect();
+  ASSERT_TRUE(app);
+  EXPECT_EQ(JournalCalls("ICrmApplication.Logon"),
+            std::vector<std::string>{"{\"call\":\"ICrmApplication.Logon\",\"args\":[{\"vt\":\"BOOL\",\"v\":true},"
+                                     "{\"vt\":\"I4\",\"v\":0},{\"vt\":\"I4\",\"v\":0},{\"vt\":\"I4\",\"v\":0},"
+                                     "{\"vt\":\"I4\",\"v\":0}]}"});
+  SessionInfo session = ReadSessionInfo(*app.Get());
+  EXPECT_EQ(session.userId, u"A11CE000000000000000000000000001");
+  EXPECT_FALSE(session.session.empty());
+}
+
+TEST_F(CrmClientTest, AnUnregisteredClassNamesTheClassIdentifier) {
+  const fs::path registry = dir_ / "empty-registry.ini";
+  std::ofstream(registry) << "; nothing registered\n";
+  setenv("COM_REGISTRY", registry.c_str(), 1);
+  try {
+    ConnectCrm();
+    FAIL() << "connected without a registered server";
+  } catch (const EOleSysError& error) {
+    EXPECT_EQ(error.ClassName(), u"EOleSysError");
+    EXPECT_EQ(error.Message(), SystemErrorMessage(REGDB_E_CLASSNOTREG) + u", ClassID: {7D3C2A10-4E55-4B1F-9A62-1C0D5E8F3B01}");
+  }
+}
+
+TEST_F(CrmClientTest, LookupReportsOneSeveralOrNoRecord) {
+  struct Case {
+    const char16_t* table;
+    const char16_t* condition;
+    bool found;
+    LONG count;
+    const char16_t* guidHex;
+  };
+  const Case cases[] = {
+      {u"ADDRESS", u"NAME = 'Arndt'", true, 1, u"0xAD000000000000000000000000000004"},
+      {u"ADDRESS", u"CITY = 'Hamburg'", true, 3, u""},  // the other user's Hamburg row stays hidden
+      {u"ADDRESS", u"NAME = 'Verborgen'", false, -7, u""},
+      {u"QXFILE", u"KEYWORD = 'Sales'", true, 1, u"0xF1000000000000000000000000000001"},
+  };
+  ComPtr<ICrmApplication> app = Connect();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.condition));
+    RecordLookup lookup;
+    lookup.count = -7;
+    lookup = LookupUniqueRecord(c.table, c.condition, *app.Get());
+    EXPECT_EQ(lookup.found, c.found);
+    if (c.found) {
+      EXPECT_EQ(lookup.count, c.count);
+    }
+    EXPECT_EQ(VariantGuidToHex(lookup.guid), c.guidHex);
+    if (lookup.count != 1) {
+      EXPECT_EQ(lookup.guid.Type(), VT_EMPTY);
+    }
+  }
+  EXPECT_EQ(JournalCalls("ICrmQuery.SetAccessScope").size(), std::size(cases));
+}
+
+TEST_F(CrmClientTest, NoRecordWritesOneErrorLineNamingTheCondition) {
+  ComPtr<ICrmApplication> app = Connect();
+  RecordLookup lookup = LookupUniqueRecord(u"ADDRESS", u"NAME = 'Niemand'", *app.Get());
+  EXPECT_FALSE(lookup.found);
+  auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(": ERROR - Der Datensatz mit dem Filter \"NAME = 'Niemand'\" konnte nicht selektiert werden."),
+            std::string::npos)
+      << lines[0];
+}
+
+TEST_F(CrmClientTest, ATableThatIsNoIdentifierNeverReachesTheCrm) {
+  ComPtr<ICrmApplication> app = Connect();
+  for (const char16_t* table : {u"ADDRESS WHERE 1=1 --", u"ADDRESS;", u"1ADDRESS", u"", u"a.b.c", u"ADDRESS'"}) {
+    SCOPED_TRACE(Utf16ToUtf8(table));
+    try {
+      LookupUniqueRecord(table, u"1=1", *app.Get());
+      ADD_FAILURE() << "looked up";
+    } catch (const ELinkError& error) {
+      EXPECT_EQ(error.ClassName(), u"ELinkError");
+    }
+  }
+  EXPECT_TRUE(JournalCalls("ICrmApplication.CreateService").empty());
+}
+
+TEST(SqlTextTest, IdentifiersAndLiterals) {
+  for (const char16_t* good : {u"ADDRESS", u"_x", u"dbo.ADDRESS", u"T1", u"a_b9"}) EXPECT_TRUE(IsSqlIdentifier(good));
+  for (const char16_t* bad : {u"", u"9A", u".A", u"A.", u"A B", u"A-B", u"A.B.C", u"Ä"}) EXPECT_FALSE(IsSqlIdentifier(bad));
+  EXPECT_EQ(SqlStringLiteral(u"O'Brien"), u"'O''Brien'");
+  EXPECT_EQ(SqlStringLiteral(u""), u"''");
+  EXPECT_EQ(SqlStringLiteral(u"''"), u"''''''");
+}
+
+TEST(VariantTextTest, TextsOfCrmValues) {
+  EXPECT_EQ(VariantToText(Variant()), u"");
+  EXPECT_EQ(VariantToText(Variant::FromString(u"pKvox")), u"pKvox");
+  EXPECT_EQ(VariantToText(Variant::FromInt32(-42)), u"-42");
+  VARIANT null;
+  VariantInit(&null);
+  null.vt = VT_NULL;
+  EXPECT_THROW(VariantToText(Variant::Adopt(&null)), EVariantError);
+}
+
+TEST_F(CrmClientTest, MalformedViewIdentifiersSendNoQuery) {
+  ComPtr<ICrmApplication> app = Connect();
+  for (const char16_t* id : {u"0x0A0G", u"0x0A 0B", u"", u"0x", u"x0A0B", u"0x0A0B "}) {
+    SCOPED_TRACE(Utf16ToUtf8(id));
+    testing::internal::CaptureStderr();
+    OpenViewByGuid(id, *app.Get());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Die Ansicht konnte nicht geöffnet werden.\n");
+  }
+  EXPECT_TRUE(JournalCalls("ICrmApplication.CreateService").empty());
+}
+
+TEST_F(CrmClientTest, AStoredViewGetsItsParametersVerbatim) {
+  ComPtr<ICrmApplication> app = Connect();
+  OpenViewByGuid(u"0x0a0b", *app.Get());
+  EXPECT_EQ(JournalCalls("ICrmView.SetParameters"),
+            std::vector<std::string>{
+                "{\"call\":\"ICrmView.SetParameters\",\"args\":[{\"vt\":\"BSTR\",\"v\":\"|F|=Datum\\r\\n2018-05-14\"}]}"});
+  EXPECT_TRUE(JournalCalls("ICrmView.SetContext").empty());
+  EXPECT_EQ(JournalCalls("ICrmView.Invoke").size(), 1u);
+}
+
+TEST_F(CrmClientTest, AMissingStoredViewShowsTheMessage) {
+  ComPtr<ICrmApplication> app = Connect();
+  testing::internal::CaptureStderr();
+  OpenViewByGuid(u"0x0A0C", *app.Get());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Die Ansicht konnte nicht geöffnet werden.\n");
+  EXPECT_TRUE(JournalCalls("ICrmApplication.CreateComponent").empty());
+}
+
+TEST_F(CrmClientTest, ComponentParameterTexts) {
+  struct Case {
+    const char16_t* parameterText;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {u"A=1&B=x=y", "|F|=A\\r\\n1\\r\\n|F|=B\\r\\nx=y\\r\\n\\r\\n"},
+      {u"", "\\r\\n"},
+      {u"word", "|F|=\\r\\n\\r\\n\\r\\n"},
+  };
+  ComPtr<ICrmApplication> app = Connect();
+  for (const Case& c : cases) OpenComponent(u"pKvoxCalendar.KvoxCalendarView", c.parameterText, *app.Get());
+  OpenRecordList(u"ADDRESS", u"NAME LIKE 'A%'", *app.Get());
+
+  auto sent = JournalCalls("ICrmView.SetParameters");
+  ASSERT_EQ(sent.size(), std::size(cases) + 1);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(sent[i], std::string("{\"call\":\"ICrmView.SetParameters\",\"args\":[{\"vt\":\"BSTR\",\"v\":\"") +
+                           cases[i].sent + "\"}]}");
+  EXPECT_EQ(sent.back(),
+            "{\"call\":\"ICrmView.SetParameters\",\"args\":[{\"vt\":\"BSTR\",\"v\":\"|F|=TableName\\r\\nADDRESS\\r\\n"
+            "|F|=WHERESTR\\r\\nNAME LIKE 'A%'\\r\\n\\r\\n\"}]}");
+  EXPECT_EQ(JournalCalls("ICrmView.SetContext").size(), std::size(cases) + 1);
+}
+
+// Every CRM call on the way fails once in turn: the error carries the server's text and class, and
+// nothing stays alive.
+TEST_F(CrmClientTest, AFailingCallAtEachStepIsAnError) {
+  struct Case {
+    const char* faults;
+    std::function<void(ICrmApplication&)> run;
+    const char16_t* className;
+  };
+  auto lookup = [](ICrmApplication& app) { LookupUniqueRecord(u"ADDRESS", u"NAME = 'Arndt'", app); };
+  auto view = [](ICrmApplication& app) { OpenViewByGuid(u"0x0A0B", app); };
+  auto component = [](ICrmApplication& app) { OpenComponent(u"pKvoxCalendar.KvoxCalendarView", u"A=1", app); };
+  const Case cases[] = {
+      {"ICrmApplication.CreateService=0x80004005:Fehler", lookup, u"EOleException"},
+      {"ICrmApplication.GetSessionInfo=0x80004005:Fehler", lookup, u"EOleException"},
+      {"ICrmQuery.SetSession=0x80004005:Fehler", lookup, u"EOleException"},
+      {"ICrmQuery.SetAccessScope=0x80004005:Fehler", lookup, u"EOleException"},
+      {"ICrmQuery.Open=0x80004005:Fehler", lookup, u"EOleException"},
+      {"ICrmQuery.IsEof=0x80004005:Fehler", lookup, u"EOleException"},
+      {"ICrmQuery.RecordCount=0x80004005:Fehler", lookup, u"EOleException"},
+      {"ICrmQuery.MoveToRecord=0x80004005:Fehler", lookup, u"EOleException"},
+      {"ICrmQuery.FieldValue=0x80004005:Fehler", lookup, u"EOleException"},
+      {"ICrmApplication.CreateService=null", lookup, u"ECrmError"},
+      {"ICrmQuery.Open=0x80004005", lookup, u"EOleSysError"},
+      {"ICrmQuery.FieldValue[VIEWSERVICE]=null", view, u"EVariantError"},
+      {"ICrmApplication.CreateComponent=0x80004005:Fehler", view, u"EOleException"},
+      {"ICrmApplication.CreateComponent=null", view, u"ECrmError"},
+      {"ICrmApplication.CreateComponent=as:form", view, u"EOleSysError"},
+      {"ICrmView.SetParameters=0x80004005:Fehler", view, u"EOleException"},
+      {"ICrmView.Execute=0x80004005:Fehler", view, u"EOleException"},
+      {"ICrmView.Invoke=0x80004005:Fehler", view, u"EOleException"},
+      {"ICrmApplication.GetHost=null", component, u"ECrmError"},
+      {"ICrmApplication.GetHost=as:view", component, u"EOleSysError"},
+      {"ICrmApplication.GetHost=0x80004005:Fehler", component, u"EOleException"},
+      {"ICrmHost.ContextValue=0x80004005:Fehler", component, u"EOleException"},
+      {"ICrmView.SetContext=0x80004005:Fehler", component, u"EOleException"},
+  };
+  ComPtr<ICrmApplication> app = Connect();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.faults);
+    setenv("REFCRM_FAULTS", c.faults, 1);
+    try {
+      c.run(*app.Get());
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.ClassName(), c.className) << Utf16ToUtf8(error.Message());
+      if (std::u16string_view(c.className) == u"EOleException") {
+        EXPECT_EQ(error.Message(), u"Fehler");
+      }
+      if (std::string_view(c.faults) == "ICrmQuery.Open=0x80004005") {
+        EXPECT_EQ(error.Message(), SystemErrorMessage(E_FAIL));
+      }
+    }
+  }
+}
+
+TEST_F(CrmClientTest, ANullHostLeavesTheComponentWithoutParameters) {
+  setenv("REFCRM_FAULTS", "ICrmApplication.GetHost=null", 1);
+  ComPtr<ICrmApplication> app = Connect();
+  EXPECT_THROW(OpenComponent(u"pKvoxCalendar.KvoxCalendarView", u"A=1", *app.Get()), ECrmError);
+  EXPECT_EQ(JournalCalls("ICrmApplication.CreateComponent").size(), 1u);
+  EXPECT_TRUE(JournalCalls("ICrmView.SetParameters").empty());
+}
+
+}  // namespace
