@@ -1,16 +1,14 @@
 #include "launcher/record_command.h"
 
-#include "base/date_time.h"
 #include "base/error.h"
 #include "crm/crm_client.h"
 #include "launcher/link_format.h"
 #include "launcher/messages.h"
-#include "platform/clock.h"
+#include "launcher/new_record.h"
 #include "platform/com/bstr.h"
 #include "platform/com/safe_array.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
-#include "values/field_arrays.h"
 #include "values/typed_values.h"
 
 namespace {
@@ -82,45 +80,11 @@ void EditRecord(ICrmApplication& app, ICrmForm& form, const std::u16string& tabl
   }
 }
 
-Variant CurrentDateTime() { return Variant::FromDate(*EncodeDateTime(platform::LocalNow())); }
-
 void NewRecord(const TableForm& target, const std::u16string& table, const std::u16string& parameterText) {
-  ParameterList items = ParseParameterList(parameterText);
-  std::u16string lines = u"|F|=TABLENAME\r\n" + table + u"\r\n";
-  if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) lines += u"|F|=Mode\r\nEMailModeSendNew\r\n";
+  NewRecordContent content = BuildNewRecordContent(table, parameterText);
+  ThrowIfFailed(target.Present()->SetParameters(Bstr(content.parameters).Get()));
 
-  FieldArrays fields;
-  FieldArrays deferred;
-  if (items.Count() == 0) {
-    fields.names = Variant::MissingParameter();
-    fields.values = Variant::MissingParameter();
-  } else {
-    // These two values are handed over as written, without a second decoding.
-    for (auto [name, marker] : {std::pair{u"TemplateGUID", u"|F|=TEMPLATEGUID"},
-                                std::pair{u"ITDWORKFLOWGUID", u"|F|=ITDWORKFLOWGUID"}}) {
-      std::u16string value = items.Value(name);
-      if (value.empty()) continue;
-      lines.append(marker).append(u"\r\n").append(value).append(u"\r\n");
-      items.Delete(items.IndexOfName(name));
-    }
-    const bool isDocument = EqualsIgnoringAsciiCase(table, u"DOCUMENT");
-    for (int i = 0; i < items.Count(); ++i) {
-      std::u16string value = PercentDecode(items.ValueFromIndex(i));
-      std::u16string name = items.Name(i);
-      if (EqualsIgnoringAsciiCase(name, u"Link"))
-        AddNameValue(deferred, u"AddLinkEx", CommaListToArray(value));
-      else
-        AddNameValue(isDocument ? deferred : fields, name, TypedParamValue(value));
-    }
-  }
-
-  ThrowIfFailed(target.Present()->SetParameters(Bstr(lines).Get()));
-
-  if (EqualsIgnoringAsciiCase(table, u"APPOINTMENT") && FindNameValue(fields, u"START_DT").Type() == VT_EMPTY) {
-    AddNameValue(fields, u"START_DT", CurrentDateTime());
-    AddNameValue(fields, u"END_DT", CurrentDateTime());
-  }
-
+  const FieldArrays& fields = content.fields;
   if (target.form) {
     ComPtr<IUnknown> record;
     ThrowIfFailed(target.form->NewRecord(fields.names.Get(), fields.values.Get(), record.Receive()));
@@ -131,11 +95,11 @@ void NewRecord(const TableForm& target, const std::u16string& table, const std::
   }
 
   // Values the form takes only once the record exists; the e-mail form has no use for them.
-  SAFEARRAY* names = deferred.names.Array();
+  SAFEARRAY* names = content.deferred.names.Array();
   if (!names || !target.form) return;
   for (LONG i = safe_array::LowerBound(names); i <= safe_array::UpperBound(names); ++i) {
     Bstr name(VariantToText(safe_array::GetVariant(names, i)));
-    Variant value = safe_array::GetVariant(deferred.values.Array(), i);
+    Variant value = safe_array::GetVariant(content.deferred.values.Array(), i);
     ThrowIfFailed(target.form->ApplyValue(name.Get(), value.Get()));
   }
 }

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Whole-process timing of the POSIX launcher with hyperfine: a typical "new" link against the reference
+# CRM, the launcher without an argument (start-up and INI only), and /bin/true (process creation alone).
+#   bash bench/process_timing.sh [build folder, default build/native]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/native}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$build/launcher/launcher" "$work/launcher"
+printf '[Logging]\nLevel=ERROR\n' > "$work/launcher.ini"
+export COM_REGISTRY=$PWD/$build/launcher/com-registry.ini
+export REFCRM_DB=$work/crm.db
+export REFCRM_JOURNAL=/dev/null
+
+link='x://new/APPOINTMENT?KEYWORD=Jahresgespr%25C3%25A4ch%2520M%25C3%25BCller%2520%2526%2520S%25C3%25B6hne&START_DT=datetime(2018-05-14T09:00:00)&END_DT=datetime(2018-05-14T10:30:00.250)&LOCATION=Kiel&ADDRESSGUID=guid(0xAD000000000000000000000000000001)&PRIORITY=int(2)&BUDGET=float(1250.5)&TemplateGUID=0xDC000000000000000000000000000010&Link=0xAD01,0xAD02'
+"$work/launcher" "$link"  # creates the demo database once, outside the measurement
+
+hyperfine --shell=none --warmup 5 --runs "${RUNS:-100}" --export-json "$work/times.json" \
+  -n "link against refcrm" "$work/launcher '$link'" \
+  -n "no argument" "$work/launcher" \
+  -n "/bin/true" "/bin/true"
+
+python3 - "$work/times.json" <<'PY' 2>/dev/null || true
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+medians = {r["command"]: r["median"] for r in results}
+base = medians["/bin/true"]
+for name, median in medians.items():
+    print(f"{name:22s} median {median * 1000:8.3f} ms   {median / base:6.1f} x /bin/true")
+PY

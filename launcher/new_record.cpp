@@ -1,0 +1,51 @@
+#include "launcher/new_record.h"
+
+#include "base/date_time.h"
+#include "launcher/link_format.h"
+#include "platform/clock.h"
+#include "platform/text.h"
+#include "values/typed_values.h"
+
+namespace {
+
+Variant CurrentDateTime() { return Variant::FromDate(*EncodeDateTime(platform::LocalNow())); }
+
+}  // namespace
+
+NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string_view parameterText) {
+  NewRecordContent content;
+  ParameterList items = ParseParameterList(parameterText);
+  content.parameters.append(u"|F|=TABLENAME\r\n").append(table).append(u"\r\n");
+  if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) content.parameters += u"|F|=Mode\r\nEMailModeSendNew\r\n";
+
+  FieldArrays& fields = content.fields;
+  if (items.Count() == 0) {
+    fields.names = Variant::MissingParameter();
+    fields.values = Variant::MissingParameter();
+  } else {
+    // These two values are handed over as written, without a second decoding.
+    for (auto [name, marker] : {std::pair{u"TemplateGUID", u"|F|=TEMPLATEGUID"},
+                                std::pair{u"ITDWORKFLOWGUID", u"|F|=ITDWORKFLOWGUID"}}) {
+      std::u16string value = items.Value(name);
+      if (value.empty()) continue;
+      content.parameters.append(marker).append(u"\r\n").append(value).append(u"\r\n");
+      items.Delete(items.IndexOfName(name));
+    }
+    const bool isDocument = EqualsIgnoringAsciiCase(table, u"DOCUMENT");
+    for (int i = 0; i < items.Count(); ++i) {
+      std::u16string value = PercentDecode(items.ValueFromIndex(i));
+      std::u16string name = items.Name(i);
+      if (EqualsIgnoringAsciiCase(name, u"Link"))
+        AddNameValue(content.deferred, u"AddLinkEx", CommaListToArray(value));
+      else
+        AddNameValue(isDocument ? content.deferred : fields, name, TypedParamValue(value));
+    }
+  }
+
+  // A new appointment without a start begins now; a given end alone is overwritten too.
+  if (EqualsIgnoringAsciiCase(table, u"APPOINTMENT") && FindNameValue(fields, u"START_DT").Type() == VT_EMPTY) {
+    AddNameValue(fields, u"START_DT", CurrentDateTime());
+    AddNameValue(fields, u"END_DT", CurrentDateTime());
+  }
+  return content;
+}
