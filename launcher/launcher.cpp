@@ -1,0 +1,27 @@
+#include <exception>
+
+#include "base/error.h"
+#include "launcher/ini_path.h"
+#include "launcher/process_call_link.h"
+#include "logging/logger.h"
+#include "platform/com_apartment.h"
+#include "platform/debug_output.h"
+#include "platform/entry/entry.h"
+#include "platform/text.h"
+
+int LauncherMain(const std::optional<std::u16string>& firstArgument) {
+  // The CRM's objects live in this thread's single-threaded apartment, for the whole run.
+  platform::ScopedComApartment apartment;
+  // Before the boundary exists, the only place to report a failure is the debugger output.
+  try {
+    LoadLogConfig(IniPathForModule(ModuleFileName()));
+  } catch (const Error& error) {
+    platform::DebugOutputWide(error.ClassName() + u": " + error.Message());
+    return 0;
+  } catch (const std::exception& error) {
+    platform::DebugOutputAnsi(error.what());
+    return 0;
+  }
+  if (firstArgument) ProcessCallLink(*firstArgument);
+  return 0;
+}

@@ -1,0 +1,46 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/os_error.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+std::u16string Describe(const char16_t* what, std::u16string_view path, int code) {
+  return std::u16string(what) + u" \"" + std::u16string(path) + u"\". " + OsErrorMessage(static_cast<unsigned long>(code));
+}
+
+}  // namespace
+
+bool FileExists(std::u16string_view path) {
+  struct stat info {};
+  return stat(Utf16ToUtf8(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// O_APPEND puts each single write at the end of the file as one piece, whoever else writes to it.
+bool AppendToFile(std::u16string_view path, std::string_view bytes, std::u16string* error) {
+  const int file = open(Utf16ToUtf8(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (file < 0) {
+    if (error != nullptr) *error = Describe(u"Cannot open file", path, errno);
+    return false;
+  }
+  ssize_t written;
+  do {
+    written = write(file, bytes.data(), bytes.size());
+  } while (written < 0 && errno == EINTR);
+  const int code = written < 0 ? errno : ENOSPC;
+  close(file);
+  if (written < 0 || static_cast<std::size_t>(written) != bytes.size()) {
+    if (error != nullptr) *error = Describe(u"Cannot write to file", path, code);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/file_system.h"
+
+#include <windows.h>
+
+#include "platform/os_error.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+constexpr int kSharingRetries = 50;
+constexpr DWORD kSharingRetryDelayMs = 20;
+
+std::u16string Describe(const char16_t* what, const std::u16string& path, DWORD code) {
+  return std::u16string(what) + u" \"" + path + u"\". " + OsErrorMessage(code);
+}
+
+}  // namespace
+
+bool FileExists(std::u16string_view path) {
+  const DWORD attributes = GetFileAttributesW(AsWide(std::u16string(path).c_str()));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// FILE_APPEND_DATA makes every write land at the end of the file as one piece, even with other
+// writers; sharing lets them all hold the file at once. A program that opened the file without sharing
+// blocks us only briefly, hence the retry.
+bool AppendToFile(std::u16string_view path, std::string_view bytes, std::u16string* error) {
+  const std::u16string name(path);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  DWORD code = ERROR_SUCCESS;
+  for (int attempt = 0; attempt <= kSharingRetries; ++attempt) {
+    file = CreateFileW(AsWide(name.c_str()), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) break;
+    code = GetLastError();
+    if (code != ERROR_SHARING_VIOLATION) break;
+    Sleep(kSharingRetryDelayMs);
+  }
+  if (file == INVALID_HANDLE_VALUE) {
+    if (error != nullptr) *error = Describe(u"Cannot open file", name, code);
+    return false;
+  }
+  DWORD written = 0;
+  const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  const DWORD writeCode = ok ? ERROR_SUCCESS : GetLastError();
+  CloseHandle(file);
+  if (!ok || written != bytes.size()) {
+    if (error != nullptr) *error = Describe(u"Cannot write to file", name, ok ? ERROR_HANDLE_DISK_FULL : writeCode);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

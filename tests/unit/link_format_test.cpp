@@ -1,0 +1,113 @@
+#include "launcher/link_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace {
+
+std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+TEST(SplitLink, SplitsAtEverySlashAndQuestionMark) {
+  struct Case {
+    std::u16string link;
+    std::vector<std::u16string> segments;
+  };
+  const Case cases[] = {
+      {u"", {}},
+      {u"x://new/DOCUMENT?a=1", {u"x:", u"", u"new", u"DOCUMENT", u"a=1"}},
+      {u"x://nav/Kunden/", {u"x:", u"", u"nav", u"Kunden", u""}},
+      {u"x:/edit/ADDRESS", {u"x:", u"edit", u"ADDRESS"}},
+      {u"x://edit/ADDRESS/a/b", {u"x:", u"", u"edit", u"ADDRESS", u"a", u"b"}},
+      {u"abc", {u"abc"}},
+      {u"?", {u"", u""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitLink(c.link), c.segments) << U8(c.link);
+  EXPECT_EQ(SplitLink(u"x://new/APPOINTMENT?KEYWORD=Test"), SplitLink(u"x://new/APPOINTMENT/KEYWORD=Test"));
+}
+
+TEST(PercentDecode, DecodesEscapesAndKeepsOtherText) {
+  struct Case {
+    std::u16string text;
+    std::u16string decoded;
+  };
+  const Case cases[] = {
+      {u"%C3%BC", u"ü"},
+      {u"%u00FC", u"ü"},
+      {u"%U00fc", u"ü"},
+      {u"a%zzb", u"ab"},
+      {u"a+b", u"a+b"},
+      {u"100%", u"100"},
+      {u"%2526", u"%26"},
+      {u"M%C3%BCller", u"Müller"},
+      {u"%4", u"\u0004"},
+      {u"%4 x", u"\u0004x"},           // trailing blank of the escape dropped and consumed
+      {u"% 4x", u"x"},                 // blank in the first digit position: invalid, consumed
+      {u"%u41", u"A"},                 // fewer digits at the end of the text
+      {u"%u0041BC", u"ABC"},
+      {u"%uD83D", u"\uFFFD"},          // a lone surrogate
+      {u"%uD83D%uDE00", u"\uFFFD\uFFFD"},
+      {u"%F0%9F%98%80", u"\U0001F600"},
+      {u"%FC", u"\uFFFD"},             // not UTF-8
+      {u"%E2%82", u"\uFFFD"},          // one maximal invalid subpart
+      {u"%E2%28%A1", u"\uFFFD(\uFFFD"},
+      {u"%00a", std::u16string(u"\0a", 2)},
+      {u"ü", u"ü"},                    // unescaped non-ASCII arrives unchanged
+      {u"Straße €", u"Straße €"},
+      {u"\U0001F600", u"\U0001F600"},
+      {u"\xD800x", u"\uFFFDx"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PercentDecode(c.text), c.decoded) << U8(c.text);
+}
+
+TEST(ParseParameterList, FollowsTheDelimitedListRules) {
+  struct Case {
+    std::u16string text;
+    std::vector<std::u16string> items;
+  };
+  const Case cases[] = {
+      {u"", {}},
+      {u"a=1&b=2=3&c", {u"a=1", u"b=2=3", u"c"}},
+      {u"a&&b", {u"a", u"", u"b"}},
+      {u"a&", {u"a", u""}},
+      {u"&a", {u"", u"a"}},
+      {u" a = 1 ", {u" a = 1 "}},
+      {u"\"x=a&b\"&y=2", {u"x=a&b", u"y=2"}},
+      {u"\"a\"\"b\"", {u"a\"b"}},
+      {u"\"a\"tail&z", {u"a", u"tail", u"z"}},
+      {u"\"\"&q", {u"", u"q"}},
+      {u"\"open&rest=1", {u"open&rest=1"}},
+      {u"x=\"q\"", {u"x=\"q\""}},
+      {std::u16string(u"a=1\0&b=2", 8), {u"a=1"}},
+      {std::u16string(u"a=1&\0b=2", 8), {u"a=1", u""}},
+  };
+  for (const Case& c : cases) {
+    const ParameterList list = ParseParameterList(c.text);
+    std::vector<std::u16string> items;
+    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Item(i));
+    EXPECT_EQ(items, c.items) << U8(c.text);
+  }
+}
+
+TEST(ParameterList, NameValueAccess) {
+  ParameterList list = ParseParameterList(u"a=1&b=2=3&c&A=4&Ä=5&=6");
+  ASSERT_EQ(list.Count(), 6);
+  EXPECT_EQ(list.Name(1), u"b");
+  EXPECT_EQ(list.ValueFromIndex(1), u"2=3");
+  EXPECT_EQ(list.Name(2), u"");
+  EXPECT_EQ(list.ValueFromIndex(2), u"");
+  EXPECT_EQ(list.Value(u"A"), u"1");  // first match, case ignored
+  EXPECT_EQ(list.Value(u"ä"), u"5");
+  EXPECT_EQ(list.Value(u"c"), u"");   // an item without "=" has no name
+  EXPECT_EQ(list.IndexOfName(u"c"), -1);
+  EXPECT_EQ(list.IndexOfName(u""), 5);
+  EXPECT_EQ(list.IndexOfName(u"missing"), -1);
+  list.Delete(0);
+  EXPECT_EQ(list.Count(), 5);
+  EXPECT_EQ(list.Value(u"a"), u"4");
+}
+
+}  // namespace

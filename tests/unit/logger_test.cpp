@@ -1,0 +1,154 @@
+#include "logging/logger.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "base/error.h"
+#include "platform/format_settings.h"
+#include "platform/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoggerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("logger_test_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    saved_ = platform::ProcessFormatSettings();
+    platform::FormatSettings& formats = platform::ProcessFormatSettings();
+    formats.shortDateFormat = u"yyyy-mm-dd";
+    formats.longTimeFormat = u"hh:nn:ss";
+    formats.dateSeparator = u'/';
+    formats.timeSeparator = u':';
+  }
+  void TearDown() override {
+    platform::ProcessFormatSettings() = saved_;
+    Configure("[Logging]\nLevel=ERROR\n");
+    fs::remove_all(dir_);
+  }
+
+  std::u16string Configure(const std::string& ini) {
+    const fs::path path = dir_ / "launcher.ini";
+    std::ofstream(path, std::ios::binary) << ini;
+    const std::u16string iniPath = Utf8ToUtf16(path.string());
+    LoadLogConfig(iniPath);
+    return iniPath;
+  }
+  std::string LogPath() const { return (dir_ / "launch.log").string(); }
+  std::string ReadLog() const {
+    std::ifstream file(LogPath(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+
+  fs::path dir_;
+  platform::FormatSettings saved_;
+};
+
+TEST_F(LoggerTest, LevelFromIni) {
+  struct Case {
+    std::string text;
+    int level;
+  };
+  const Case cases[] = {{"debug", kLogDebug}, {"  Info  ", kLogInfo}, {"WARN", kLogWarn},
+                        {"ERROR", kLogError}, {"VERBOSE", kLogError}, {"", kLogError}};
+  for (const Case& c : cases) {
+    Configure("[Logging]\nLevel=" + c.text + "\n");
+    EXPECT_EQ(LogLevel(), c.level) << c.text;
+  }
+  Configure("[Other]\nLevel=DEBUG\n");
+  EXPECT_EQ(LogLevel(), kLogError);
+}
+
+TEST_F(LoggerTest, MissingIniIsReportedAndDefaultsApply) {
+  Configure("[Logging]\nLevel=DEBUG\nFilePath=x.log\n");
+  const std::u16string missing = Utf8ToUtf16((dir_ / "nothing.ini").string());
+  testing::internal::CaptureStderr();
+  LoadLogConfig(missing);
+  const std::string output = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(output, "[debug] Konfigurationsdatei nicht gefunden: " + Utf16ToUtf8(missing) + "\n");
+  EXPECT_EQ(LogLevel(), kLogError);
+  EXPECT_EQ(LogFilePath(), u"");
+}
+
+TEST_F(LoggerTest, FilePathExpandsEnvironmentVariables) {
+  setenv("LOGGER_TEST_DIR", dir_.c_str(), 1);
+  struct Case {
+    std::string written;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"%LOGGER_TEST_DIR%/launch.log", dir_.string() + "/launch.log"},
+      {"\"%LOGGER_TEST_DIR%/a b.log\"", dir_.string() + "/a b.log"},
+      {"%LOGGER_TEST_UNKNOWN%/launch.log", "%LOGGER_TEST_UNKNOWN%/launch.log"},
+      {"relative.log", "relative.log"},
+  };
+  for (const Case& c : cases) {
+    Configure("[Logging]\nFilePath=" + c.written + "\n");
+    EXPECT_EQ(Utf16ToUtf8(LogFilePath()), c.expected) << c.written;
+  }
+  const std::string longDir(400, 'd');
+  setenv("LOGGER_TEST_DIR", longDir.c_str(), 1);
+  Configure("[Logging]\nFilePath=%LOGGER_TEST_DIR%/launch.log\n");
+  EXPECT_EQ(Utf16ToUtf8(LogFilePath()), longDir + "/launch.log");  // no 260-character cut
+  unsetenv("LOGGER_TEST_DIR");
+}
+
+TEST_F(LoggerTest, LinesCarryTimeStampSeparatorAndCrLf) {
+  Configure("[Logging]\nLevel=DEBUG\nFilePath=" + LogPath() + "\n");
+  LogDebug(u"LaunchTarnvik: x://edit/ADDRESS");
+  LogError(u"Mueller");
+  LogException(u"Boom", EOleSysError(u"Boom", 1));
+  const std::regex expected(
+      "\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?: LaunchTarnvik: x://edit/ADDRESS\r\n"
+      "\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?: ERROR - Mueller\r\n"
+      "\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?: ERROR - Boom; Exception: EOleSysError / Boom\r\n");
+  const std::string log = ReadLog();
+  EXPECT_TRUE(std::regex_match(log, expected)) << log;
+}
+
+TEST_F(LoggerTest, LevelSuppressesDebugLines) {
+  Configure("[Logging]\nLevel=WARN\nFilePath=" + LogPath() + "\n");
+  LogDebug(u"hidden");
+  LogError(u"shown");
+  const std::string log = ReadLog();
+  EXPECT_EQ(log.find("hidden"), std::string::npos);
+  EXPECT_NE(log.find(": ERROR - shown\r\n"), std::string::npos);
+}
+
+TEST_F(LoggerTest, WithoutFileLinesGoToDebugOutput) {
+  Configure("[Logging]\nLevel=ERROR\n");
+  testing::internal::CaptureStderr();
+  LogError(u"no file");
+  const std::string output = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::regex_match(output, std::regex("\\[debug\\] [^\n]*: ERROR - no file\n"))) << output;
+}
+
+TEST_F(LoggerTest, UnopenableFileIsReportedAndTheCallerGoesOn) {
+  const std::string path = (dir_ / "missing-folder" / "launch.log").string();
+  Configure("[Logging]\nFilePath=" + path + "\n");
+  testing::internal::CaptureStderr();
+  LogError(u"lost");
+  const std::string output = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(output, "[debug] Cannot open file \"" + path + "\". No such file or directory\n");
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(LoggerTest, AppendsToAnExistingFileOthersHaveOpen) {
+  std::ofstream(LogPath(), std::ios::binary) << "old\r\n";
+  std::ifstream reader(LogPath());  // another process's viewer holding the file
+  Configure("[Logging]\nFilePath=" + LogPath() + "\n");
+  LogError(u"new");
+  const std::string log = ReadLog();
+  EXPECT_EQ(log.rfind("old\r\n", 0), 0u);
+  EXPECT_NE(log.find(": ERROR - new\r\n"), std::string::npos);
+}
+
+}  // namespace

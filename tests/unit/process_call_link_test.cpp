@@ -1,0 +1,139 @@
+#include "launcher/process_call_link.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "base/error.h"
+#include "logging/logger.h"
+#include "platform/format_settings.h"
+#include "platform/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kInvalidLinkBox = "Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!\n";
+
+struct Call {
+  std::string kind;
+  std::vector<std::u16string> arguments;
+  bool operator==(const Call&) const = default;
+};
+
+class ProcessCallLinkTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("process_call_link_test_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "launcher.ini") << "[Logging]\nLevel=DEBUG\nFilePath=" << (dir_ / "launch.log").string()
+                                         << "\n";
+    LoadLogConfig(Utf8ToUtf16((dir_ / "launcher.ini").string()));
+    saved_ = platform::ProcessFormatSettings();
+    platform::ProcessFormatSettings().shortDateFormat = u"dd/mm/yyyy";
+    platform::ProcessFormatSettings().longTimeFormat = u"hh:nn:ss.zzz";
+    commands_.navigator = [this](const std::vector<std::u16string>& segments) {
+      calls_.push_back({"nav", segments});
+      if (throwing_) throw ECrmError(u"nav failed");
+    };
+    commands_.record = [this](const std::u16string& command, const std::u16string& table, const std::u16string& text) {
+      calls_.push_back({"record", {command, table, text}});
+      recordFormats_ = platform::ProcessFormatSettings();
+      if (throwing_) throw EOleException(u"Server says no", 0x80004005L);
+    };
+  }
+  void TearDown() override {
+    platform::ProcessFormatSettings() = saved_;
+    std::ofstream(dir_ / "launcher.ini", std::ios::trunc) << "[Logging]\n";
+    LoadLogConfig(Utf8ToUtf16((dir_ / "launcher.ini").string()));
+    fs::remove_all(dir_);
+  }
+
+  // Runs the link; returns what the user saw (the boxes, one line each).
+  std::string Run(std::u16string_view link) {
+    testing::internal::CaptureStderr();
+    ProcessCallLink(link, commands_);
+    return testing::internal::GetCapturedStderr();
+  }
+  std::string Log() const {
+    std::ifstream file(dir_ / "launch.log", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+
+  fs::path dir_;
+  platform::FormatSettings saved_;
+  platform::FormatSettings recordFormats_;
+  LinkCommands commands_;
+  std::vector<Call> calls_;
+  bool throwing_ = false;
+};
+
+TEST_F(ProcessCallLinkTest, RoutesLinks) {
+  struct Case {
+    std::u16string link;
+    std::vector<Call> calls;
+    std::string boxes;
+  };
+  const std::vector<Case> cases = {
+      {u"x://edit/ADDRESS", {{"record", {u"edit", u"ADDRESS", u""}}}, ""},
+      {u"x://Edit/ADDRESS/0x01", {{"record", {u"Edit", u"ADDRESS", u"0x01"}}}, ""},
+      {u"x://edit/ADDRESS/a/b", {{"record", {u"edit", u"ADDRESS", u"a"}}}, ""},
+      {u"x://new/APPOINTMENT?KEYWORD=Test", {{"record", {u"new", u"APPOINTMENT", u"KEYWORD=Test"}}}, ""},
+      {u"x://view/T%41B/%2526%C3%BC", {{"record", {u"view", u"T%41B", u"%26ü"}}}, ""},
+      {u"any:weird//edit/X", {{"record", {u"edit", u"X", u""}}}, ""},
+      {u"x://NAV/Kunden", {{"nav", {u"x:", u"", u"NAV", u"Kunden"}}}, ""},
+      {u"x://nav/K%C3%BC/V/", {{"nav", {u"x:", u"", u"nav", u"K%C3%BC", u"V", u""}}}, ""},
+      {u"x:/edit/ADDRESS", {}, kInvalidLinkBox},
+      {u"", {}, kInvalidLinkBox},
+  };
+  for (const Case& c : cases) {
+    calls_.clear();
+    EXPECT_EQ(Run(c.link), c.boxes) << Utf16ToUtf8(c.link);
+    EXPECT_EQ(calls_, c.calls) << Utf16ToUtf8(c.link);
+  }
+}
+
+TEST_F(ProcessCallLinkTest, RecordCommandsRunWithIsoFormatsAndTheNavigatorWithTheUsers) {
+  Run(u"x://nav/Kunden");
+  EXPECT_EQ(platform::ProcessFormatSettings().shortDateFormat, u"dd/mm/yyyy");
+  Run(u"x://edit/ADDRESS/0x01");
+  EXPECT_EQ(recordFormats_.shortDateFormat, u"yyyy-mm-dd");
+  EXPECT_EQ(recordFormats_.longTimeFormat, u"hh:nn:ss");
+  EXPECT_EQ(recordFormats_.timeSeparator, saved_.timeSeparator);
+  EXPECT_EQ(recordFormats_.dateSeparator, saved_.dateSeparator);
+}
+
+TEST_F(ProcessCallLinkTest, LogsTheLinkWithTheUsersFormatsFirst) {
+  platform::ProcessFormatSettings().dateSeparator = u'.';
+  platform::ProcessFormatSettings().timeSeparator = u':';
+  Run(u"x://edit/ADDRESS/1");
+  Run(u"x:/edit");
+  const std::regex expected(
+      "\\d\\d\\.\\d\\d\\.\\d{4}( \\d\\d:\\d\\d:\\d\\d\\.\\d{3})?: LaunchTarnvik: x://edit/ADDRESS/1\r\n"
+      "\\d{4}-\\d\\d-\\d\\d( \\d\\d:\\d\\d:\\d\\d)?: LaunchTarnvik: x:/edit\r\n");
+  EXPECT_TRUE(std::regex_match(Log(), expected)) << Log();
+}
+
+TEST_F(ProcessCallLinkTest, ErrorsAreLoggedAndAnsweredWithTheInvalidLinkBox) {
+  throwing_ = true;
+  EXPECT_EQ(Run(u"x://edit/ADDRESS/1"), kInvalidLinkBox);
+  EXPECT_EQ(Run(u"x://nav/Kunden"), kInvalidLinkBox);
+  const std::string log = Log();
+  EXPECT_NE(log.find(": ERROR - Server says no; Exception: EOleException / Server says no\r\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find(": ERROR - nav failed; Exception: ECrmError / nav failed\r\n"), std::string::npos) << log;
+}
+
+TEST_F(ProcessCallLinkTest, ForeignExceptionsAreCaughtToo) {
+  commands_.record = [](const std::u16string&, const std::u16string&, const std::u16string&) {
+    throw std::runtime_error("bad thing");
+  };
+  EXPECT_EQ(Run(u"x://edit/ADDRESS/1"), kInvalidLinkBox);
+  EXPECT_NE(Log().find(": ERROR - bad thing; Exception: Exception / bad thing\r\n"), std::string::npos) << Log();
+}
+
+}  // namespace
