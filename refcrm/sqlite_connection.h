@@ -1,0 +1,68 @@
+// A small owning layer over SQLite: a connection, statements run to completion into memory, and the
+// guarded path for SQL that comes from a client.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace refcrm {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// One value of a result row, or of a parameter.
+struct Cell {
+  enum class Type { Null, Integer, Real, Text, Blob };
+  Type type = Type::Null;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::u16string text;
+  Bytes blob;
+
+  static Cell Null() { return {}; }
+  static Cell Integer(std::int64_t value) { return {Type::Integer, value, 0, {}, {}}; }
+  static Cell Real(double value) { return {Type::Real, 0, value, {}, {}}; }
+  static Cell Text(std::u16string value) { return {Type::Text, 0, 0, std::move(value), {}}; }
+  static Cell Blob(Bytes value) { return {Type::Blob, 0, 0, {}, std::move(value)}; }
+};
+
+struct ResultSet {
+  std::vector<std::u16string> columns;
+  std::vector<std::vector<Cell>> rows;
+};
+
+class Connection {
+ public:
+  // Throws ServerError with SQLite's message when the file cannot be opened.
+  static Connection Open(const std::u16string& path, bool readOnly);
+
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&& other) noexcept;
+  ~Connection();
+
+  // The server's own SQL: any number of statements, no results.
+  void Execute(std::string_view sql);
+  // The server's own SQL: one statement with parameters ?1, ?2, ...
+  ResultSet Run(std::string_view sql, const std::vector<Cell>& parameters = {});
+
+  // A client's SQL: exactly one statement that only reads, refused otherwise. Tables named in
+  // `scopedTables` may only be read through the temporary views of the same name that limit them.
+  ResultSet Query(std::u16string_view sql, const std::set<std::u16string>& scopedTables = {});
+  // Whether the first statement of a client's SQL would write (prepared only, never run).
+  bool Writes(std::u16string_view sql);
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// "name" quoted as an SQL identifier.
+std::string QuoteIdentifier(std::u16string_view name);
+
+}  // namespace refcrm

@@ -1,0 +1,72 @@
+// The built library as a host meets it: found through the registry file, loaded, used, unloaded.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "crm/crm_interfaces.h"
+#include "platform/com/bstr.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/variant.h"
+#include "tests/refcrm/test_environment.h"
+
+namespace {
+
+class CoCreateTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string registry = environment.Folder() + "/com-registry.ini";
+    std::ofstream(registry) << "; the reference CRM\n{7d3c2a10-4e55-4b1f-9a62-1c0d5e8f3b01}=" << REFCRM_LIBRARY << "\n";
+    setenv("COM_REGISTRY", registry.c_str(), 1);
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  }
+  void TearDown() override {
+    CoUninitialize();
+    unsetenv("COM_REGISTRY");
+  }
+
+  ServerEnvironment environment;
+};
+
+TEST_F(CoCreateTest, ServesTheApplicationAndAuditsWhenUnloaded) {
+  {
+    ComPtr<ICrmApplication> app;
+    ASSERT_EQ(CoCreateInstance(kCrmApplicationClsid, nullptr, CLSCTX_INPROC_SERVER, kIidOf<ICrmApplication>,
+                               app.ReceiveVoid()),
+              S_OK);
+    ASSERT_EQ(app->Logon(VARIANT_TRUE, 0, 0, 0, 0), S_OK);
+
+    // Error information set inside the server reaches the host.
+    Variant value;
+    EXPECT_EQ(app->GetTableProperty(Bstr(u"NOSUCH").Get(), Bstr(u"AxForm").Get(), value.Receive()), E_INVALIDARG);
+    ComPtr<IErrorInfo> info;
+    ASSERT_EQ(GetErrorInfo(0, info.Receive()), S_OK);
+    Bstr text;
+    ASSERT_EQ(info->GetDescription(text.Receive()), S_OK);
+    EXPECT_EQ(text.ToString(), u"Die Tabelle \"NOSUCH\" ist unbekannt.");
+
+    ComPtr<IUnknown> service;
+    ASSERT_EQ(app->CreateService(Bstr(kCrmQueryServiceClass).Get(), service.Receive()), S_OK);
+    ComPtr<ICrmQuery> query;
+    ASSERT_EQ(service.As(&query), S_OK);
+    ASSERT_EQ(query->SetSession(Bstr(u"SESSION-1").Get()), S_OK);
+    ASSERT_EQ(query->Open(Bstr(u"SELECT RGUID FROM ADDRESS WHERE NAME LIKE 'A%'").Get(), VARIANT_TRUE, value.Receive()), S_OK);
+    LONG count = 0;
+    ASSERT_EQ(query->RecordCount(&count), S_OK);
+    EXPECT_EQ(count, 3);
+  }
+  // Everything released: the library may go, and says so in the journal as it does.
+  CoFreeUnusedLibraries();
+  const auto journal = environment.Journal();
+  ASSERT_FALSE(journal.empty());
+  EXPECT_EQ(journal.front().rfind("{\"call\":\"ICrmApplication.Logon\"", 0), 0u);
+  EXPECT_EQ(journal.back(), "{\"audit\":{\"live\":0}}");
+}
+
+TEST_F(CoCreateTest, UnknownClassIsNotRegistered) {
+  ComPtr<IUnknown> object;
+  EXPECT_EQ(CoCreateInstance(kIidOf<ICrmQuery>, nullptr, CLSCTX_INPROC_SERVER, kIidOf<IUnknown>, object.ReceiveVoid()),
+            REGDB_E_CLASSNOTREG);
+}
+
+}  // namespace
