@@ -63,4 +63,7 @@ LONG UpperBound(SAFEARRAY* array);
 VARTYPE ElementType(SAFEARRAY* array);
 Variant GetVariant(SAFEARRAY* array, LONG index);
 BYTE GetByte(SAFEARRAY* array, LONG index);
+void PutVariant(SAFEARRAY* array, LONG index, const Variant& value);
+// Grows or shrinks to `count` elements, keeping the lower bound; removed elements are cleared.
+void Resize(SAFEARRAY* array, ULONG count);
 }  // namespace safe_array

@@ -3,6 +3,7 @@
 // argument passed by value.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/com/Com.h"
@@ -45,6 +46,14 @@ class Variant {
 
   // The array held, borrowed; null when the variant holds none.
   SAFEARRAY* Array() const { return IsArray() ? var_.parray : nullptr; }
+
+  // The value of a variant of exactly that type (AsString also takes VT_EMPTY as the empty text);
+  // any other type throws EVariantError.
+  std::u16string AsString() const;
+  LONG AsInt32() const;
+  double AsDouble() const;
+  DATE AsDate() const;
+  bool AsBool() const;
 
  private:
   VARIANT var_;

@@ -129,7 +129,9 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
     auto separator = line.find(": ");
     messages.push_back(separator == std::string::npos ? line : line.substr(separator + 2));
   }
-  if (c.logCount) EXPECT_EQ(static_cast<int>(logLines.size()), *c.logCount) << "log:\n" << Describe(logLines);
+  if (c.logCount) {
+    EXPECT_EQ(static_cast<int>(logLines.size()), *c.logCount) << "log:\n" << Describe(logLines);
+  }
   std::size_t at = 0;
   for (const auto& pattern : c.logPatterns) {
     while (at < messages.size() && !GlobMatch(pattern, messages[at])) ++at;

@@ -1,0 +1,121 @@
+#include "platform/com/safe_array.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "base/error.h"
+#include "platform/com/variant.h"
+
+namespace {
+
+struct Failure {
+  std::u16string className;
+  long code = 0;
+  std::u16string message;
+};
+
+Failure FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EOleSysError& error) {
+    return {error.ClassName(), error.Code(), error.Message()};
+  } catch (const Error& error) {
+    return {error.ClassName(), 0, error.Message()};
+  }
+  return {u"<no error>", 0, u""};
+}
+
+TEST(SafeArray, VectorsHaveTheirBoundsAndType) {
+  const struct {
+    VARTYPE vt;
+    LONG lower;
+    ULONG count;
+  } cases[] = {{VT_VARIANT, 0, 3}, {VT_UI1, 0, 16}, {VT_UI1, 5, 2}, {VT_VARIANT, -3, 4}, {VT_VARIANT, 0, 0}, {VT_UI1, 1, 0}};
+  for (const auto& c : cases) {
+    const SafeArray array = SafeArray::CreateVector(c.vt, c.lower, c.count);
+    ASSERT_TRUE(array);
+    EXPECT_EQ(array.ElementType(), c.vt);
+    EXPECT_EQ(array.LowerBound(), c.lower);
+    EXPECT_EQ(array.UpperBound(), c.lower + static_cast<LONG>(c.count) - 1);
+    EXPECT_EQ(array.Count(), c.count);
+  }
+}
+
+TEST(SafeArray, ElementsAreCopiedInAndOut) {
+  SafeArray array = SafeArray::CreateVector(VT_VARIANT, 1, 3);
+  Variant text = Variant::FromString(u"abc");
+  array.PutVariant(1, text);
+  array.PutVariant(2, Variant::FromInt32(7));
+  text = Variant::FromString(u"changed");
+  EXPECT_EQ(array.GetVariant(1).AsString(), u"abc");
+  EXPECT_EQ(array.GetVariant(2).AsInt32(), 7);
+  EXPECT_EQ(array.GetVariant(3).Type(), VT_EMPTY);
+
+  Variant out = array.GetVariant(1);
+  EXPECT_NE(out.Get().bstrVal, array.GetVariant(1).Get().bstrVal);
+
+  SafeArray bytes = SafeArray::CreateVector(VT_UI1, 0, 2);
+  bytes.PutByte(0, 0x0A);
+  bytes.PutByte(1, 0xFF);
+  EXPECT_EQ(bytes.GetByte(0), 0x0A);
+  EXPECT_EQ(bytes.GetByte(1), 0xFF);
+}
+
+TEST(SafeArray, ResizeKeepsElementsAndTheLowerBound) {
+  SafeArray array = SafeArray::CreateVector(VT_VARIANT, 2, 2);
+  array.PutVariant(2, Variant::FromString(u"a"));
+  array.PutVariant(3, Variant::FromString(u"b"));
+  array.Resize(4);
+  EXPECT_EQ(array.LowerBound(), 2);
+  EXPECT_EQ(array.UpperBound(), 5);
+  EXPECT_EQ(array.GetVariant(3).AsString(), u"b");
+  EXPECT_EQ(array.GetVariant(5).Type(), VT_EMPTY);
+  array.Resize(1);
+  EXPECT_EQ(array.UpperBound(), 2);
+  EXPECT_EQ(array.GetVariant(2).AsString(), u"a");
+  array.Resize(0);
+  EXPECT_EQ(array.Count(), 0u);
+}
+
+TEST(SafeArray, CopyOfIsDeep) {
+  SafeArray original = SafeArray::CreateVector(VT_VARIANT, 0, 1);
+  original.PutVariant(0, Variant::FromString(u"abc"));
+  SafeArray copy = SafeArray::CopyOf(original.Get());
+  original.PutVariant(0, Variant::FromInt32(1));
+  EXPECT_EQ(copy.GetVariant(0).AsString(), u"abc");
+  EXPECT_EQ(SafeArray::CopyOf(nullptr).Get(), nullptr);
+}
+
+TEST(SafeArray, FailuresBecomeErrorsWithTheSystemText) {
+  SafeArray array = SafeArray::CreateVector(VT_VARIANT, 0, 2);
+  const struct {
+    std::function<void()> action;
+    long code;
+    std::u16string message;
+  } cases[] = {
+      {[&] { (void)array.GetVariant(2); }, DISP_E_BADINDEX, u"Invalid index."},
+      {[&] { array.PutVariant(-1, Variant()); }, DISP_E_BADINDEX, u"Invalid index."},
+      {[&] { (void)safe_array::LowerBound(nullptr); }, E_INVALIDARG, u"The parameter is incorrect."},
+  };
+  for (const auto& c : cases) {
+    const Failure failure = FailureOf(c.action);
+    EXPECT_EQ(failure.className, u"EOleSysError");
+    EXPECT_EQ(failure.code, c.code);
+    EXPECT_EQ(failure.message, c.message);
+  }
+}
+
+TEST(SafeArray, LockedArraysRefuseToResize) {
+  SafeArray array = SafeArray::CreateVector(VT_UI1, 0, 2);
+  void* data = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(array.Get(), &data), S_OK);
+  static_cast<BYTE*>(data)[1] = 0x42;
+  EXPECT_EQ(FailureOf([&] { array.Resize(3); }).code, DISP_E_ARRAYISLOCKED);
+  ASSERT_EQ(SafeArrayUnaccessData(array.Get()), S_OK);
+  EXPECT_EQ(array.GetByte(1), 0x42);
+  array.Resize(3);
+  EXPECT_EQ(array.Count(), 3u);
+}
+
+}  // namespace

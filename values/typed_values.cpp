@@ -1,0 +1,237 @@
+#include "values/typed_values.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/date_time.h"
+#include "base/error.h"
+#include "platform/format_settings.h"
+#include "platform/text.h"
+
+namespace {
+
+std::u16string Quoted(std::u16string_view text) { return u"'" + std::u16string(text) + u"'"; }
+
+int HexDigitValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+std::optional<std::int32_t> TryStrToInt32(std::u16string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  bool hex = false;
+  if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+    hex = true;
+    ++i;
+  } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i == n) return std::nullopt;
+
+  const std::uint64_t base = hex ? 16 : 10;
+  // Hexadecimal is read as 32 raw bits; decimal must fit the signed range.
+  const std::uint64_t limit = hex ? 0xFFFFFFFFu : negative ? 2147483648u : 2147483647u;
+  std::uint64_t value = 0;
+  for (; i < n; ++i) {
+    const int digit = hex ? HexDigitValue(text[i]) : IsDigit(text[i]) ? text[i] - u'0' : -1;
+    if (digit < 0) return std::nullopt;
+    value = value * base + static_cast<std::uint64_t>(digit);
+    if (value > limit) return std::nullopt;
+  }
+  std::uint32_t bits = static_cast<std::uint32_t>(value);
+  if (negative) bits = 0u - bits;
+  return static_cast<std::int32_t>(bits);
+}
+
+// Delphi's Copy: 1-based, clipped to the text.
+std::u16string_view Mid(std::u16string_view text, std::size_t position, std::size_t count) {
+  if (position < 1 || position > text.size()) return {};
+  return text.substr(position - 1, count);
+}
+
+std::optional<int> Field(std::u16string_view text, std::size_t position, std::size_t count) {
+  return TryStrToInt32(Mid(text, position, count));
+}
+
+// Splits at every "(" and ")"; empty pieces stay.
+std::vector<std::u16string_view> SplitAtParentheses(std::u16string_view text) {
+  std::vector<std::u16string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'(' || text[i] == u')') {
+      pieces.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+}  // namespace
+
+std::int32_t StrToInt32(std::u16string_view text) {
+  if (auto value = TryStrToInt32(text)) return *value;
+  throw EConvertError(Quoted(text) + u" ist kein gültiger Integerwert");
+}
+
+double StrToFloat(std::u16string_view text) {
+  const char16_t separator = platform::ProcessFormatSettings().decimalSeparator;
+  auto fail = [&]() -> double { throw EConvertError(Quoted(text) + u" ist kein gültiger Gleitkommawert"); };
+
+  std::size_t i = 0, n = text.size();
+  while (i < n && text[i] == u' ') ++i;
+  while (n > i && text[n - 1] == u' ') --n;
+
+  std::string number;  // the same number in the form from_chars reads
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+    if (text[i] == u'-') number += '-';
+    ++i;
+  }
+  std::string integerDigits, fractionDigits;
+  for (; i < n && IsDigit(text[i]); ++i) integerDigits += static_cast<char>(text[i]);
+  if (i < n && text[i] == separator) {
+    for (++i; i < n && IsDigit(text[i]); ++i) fractionDigits += static_cast<char>(text[i]);
+  }
+  if (integerDigits.empty() && fractionDigits.empty()) return fail();
+  number += integerDigits.empty() ? "0" : integerDigits;
+  if (!fractionDigits.empty()) number += "." + fractionDigits;
+
+  std::string exponentDigits;
+  bool negativeExponent = false;
+  if (i < n && (text[i] == u'E' || text[i] == u'e')) {
+    ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) negativeExponent = text[i++] == u'-';
+    for (; i < n && IsDigit(text[i]); ++i) exponentDigits += static_cast<char>(text[i]);
+    if (exponentDigits.empty()) return fail();
+    number += negativeExponent ? "e-" : "e";
+    number += exponentDigits;
+  }
+  if (i != n) return fail();
+
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error == std::errc() && end == number.data() + number.size()) return value;
+  if (error != std::errc::result_out_of_range) return fail();
+
+  // Out of range: too large is an error; too small to be told from zero is zero. The decimal
+  // magnitude decides which: digits before the first significant one, plus the exponent.
+  const std::string digits = integerDigits + fractionDigits;
+  const std::size_t firstSignificant = digits.find_first_not_of('0');
+  long long magnitude = static_cast<long long>(integerDigits.size()) - static_cast<long long>(firstSignificant) - 1;
+  long long exponent = 0;
+  for (char c : exponentDigits) exponent = exponent < 100000 ? exponent * 10 + (c - '0') : exponent;
+  magnitude += negativeExponent ? -exponent : exponent;
+  if (magnitude >= 0) return fail();
+  return number.front() == '-' ? -0.0 : 0.0;
+}
+
+DATE IsoDateToDateTime(std::u16string_view text) {
+  const auto year = Field(text, 1, 4), month = Field(text, 6, 2), day = Field(text, 9, 2);
+  std::optional<double> date;
+  if (year && month && day) date = EncodeDateTime({*year, *month, *day, 0, 0, 0, 0});
+  if (!date) throw EConvertError(u"StrToDateISO - no correct time-format : \"" + std::u16string(text) + u"\"");
+  return *date;
+}
+
+DATE IsoDateTimeToDateTime(std::u16string_view text) {
+  const auto year = Field(text, 1, 4), month = Field(text, 6, 2), day = Field(text, 9, 2);
+  const auto hour = Field(text, 12, 2), minute = Field(text, 15, 2), second = Field(text, 18, 2);
+  // Character 20 being "." starts a decimal fraction of a second: up to three digits count, further
+  // digits are dropped (not rounded), the first non-digit ends it. A "." without any digit after it
+  // ("41.Z", or the text ending there) is no fraction at all: 0 ms.
+  int millisecond = 0;
+  if (text.size() >= 20 && text[19] == u'.') {
+    int scale = 100;
+    for (std::size_t i = 20; i < text.size() && i < 23 && IsDigit(text[i]); ++i, scale /= 10)
+      millisecond += (text[i] - u'0') * scale;
+  }
+  std::optional<double> date;
+  if (year && month && day && hour && minute && second)
+    date = EncodeDateTime({*year, *month, *day, *hour, *minute, *second, millisecond});
+  if (!date) throw EConvertError(u"StrToDateTimeISO - incorrect time-format (" + std::u16string(text) + u")");
+  return *date;
+}
+
+Variant HexToByteArray(std::u16string_view text) {
+  if (text.size() % 2 != 0)
+    throw EVariantError(u"Fehler bei der Variant-Konvertierung: Ungerade Anzahl Zeichen.");
+  const ULONG count = static_cast<ULONG>(text.size() / 2);
+  SafeArray bytes = SafeArray::CreateVector(VT_UI1, 0, count);
+  for (ULONG i = 0; i < count; ++i) {
+    const int high = HexDigitValue(text[2 * i]), low = HexDigitValue(text[2 * i + 1]);
+    if (high < 0 || low < 0) throw EVariantError(u"Text is no hex string");
+    bytes.PutByte(static_cast<LONG>(i), static_cast<BYTE>(high * 16 + low));
+  }
+  return Variant::FromArray(std::move(bytes));
+}
+
+Variant HexGuidToVariant(std::u16string_view text) { return HexToByteArray(text.substr(std::min<std::size_t>(2, text.size()))); }
+
+std::u16string VariantGuidToHex(const Variant& value) {
+  SAFEARRAY* array = value.Array();
+  if (!array) return {};
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  const VARTYPE elementType = safe_array::ElementType(array);
+  std::u16string hex = u"0x";
+  for (LONG i = safe_array::LowerBound(array), last = safe_array::UpperBound(array); i <= last; ++i) {
+    std::uint32_t element;
+    if (elementType == VT_UI1) {
+      element = safe_array::GetByte(array, i);
+    } else {
+      // Variant elements: integers of any width, as their unsigned bits.
+      const Variant item = safe_array::GetVariant(array, i);
+      const VARIANT& v = item.Get();
+      if (v.vt == VT_UI1) element = v.bVal;
+      else if (v.vt == VT_I2) element = static_cast<std::uint16_t>(v.iVal);
+      else element = static_cast<std::uint32_t>(item.AsInt32());
+    }
+    std::u16string digits;
+    do {
+      digits.insert(digits.begin(), kDigits[element % 16]);
+      element /= 16;
+    } while (element != 0);
+    if (digits.size() < 2) digits.insert(digits.begin(), u'0');
+    hex += digits;
+  }
+  return hex;
+}
+
+Variant CommaListToArray(std::u16string_view text) {
+  std::vector<std::u16string_view> pieces;
+  if (!text.empty()) {
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = text.find(u',', start)) != std::u16string_view::npos; start = comma + 1)
+      pieces.push_back(text.substr(start, comma - start));
+    pieces.push_back(text.substr(start));
+  }
+  SafeArray array = SafeArray::CreateVector(VT_VARIANT, 0, static_cast<ULONG>(pieces.size()));
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    array.PutVariant(static_cast<LONG>(i), Variant::FromString(pieces[i]));
+  return Variant::FromArray(std::move(array));
+}
+
+Variant TypedParamValue(std::u16string_view text) {
+  if (text.find(u'(') == std::u16string_view::npos) return Variant::FromString(text);
+  const std::vector<std::u16string_view> pieces = SplitAtParentheses(text);
+  const std::u16string type = AsciiLower(pieces[0]);
+  const std::u16string_view argument = pieces[1];
+  if (type == u"date") return Variant::FromDate(IsoDateToDateTime(argument));
+  if (type == u"datetime") return Variant::FromDate(IsoDateTimeToDateTime(argument));
+  if (type == u"int") return Variant::FromInt32(StrToInt32(argument));
+  if (type == u"float") return Variant::FromDouble(StrToFloat(argument));
+  if (type == u"guid") return HexGuidToVariant(argument);
+  return Variant::FromString(text);
+}
