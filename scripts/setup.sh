@@ -9,7 +9,8 @@ packages=(
   libsqlite3-dev sqlite3           # the reference CRM server on POSIX
   mingw-w64                        # the Windows product
   dpkg-dev tcl                     # building SQLite for Windows from Debian's own source package
-  wine wine64 xvfb                   # running the Windows product for real
+  wine wine64 xvfb                 # running the Windows product for real
+  locales                          # the German locale definitions the Wine tests generate
   hyperfine                        # whole-process timing
   libclang-rt-14-dev               # sanitizer runtimes
 )

@@ -1,0 +1,218 @@
+// launcher.exe under Wine. The box watcher starts it with the command line a registered URL handler
+// gives it ("launcher.exe" "link"), reads every message box it shows and presses OK, and reports the
+// exit code; the session (prefix, wineserver, display) is the test run's, made by tests/wine/wine-env.sh.
+#include "tests/e2e/wine_driver.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/driver.h"
+#include "tests/support/process.h"
+
+#ifndef WINE_ENV_FILE
+#define WINE_ENV_FILE ""
+#endif
+#ifndef LAUNCHER_WINDOWS_BUILD_DIR
+#define LAUNCHER_WINDOWS_BUILD_DIR ""
+#endif
+
+namespace wine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Longer than the watcher's own timeout, so that the watcher ends a hung program itself.
+constexpr int kWatcherTimeoutSeconds = 60;
+constexpr std::chrono::seconds kProcessTimeout{90};
+
+std::string EnvironmentOr(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+Session LoadSession() {
+  Session session;
+  session.windowsBuildDir = EnvironmentOr("LAUNCHER_WINDOWS_BUILD_DIR", LAUNCHER_WINDOWS_BUILD_DIR);
+  const fs::path envFile = EnvironmentOr("WINE_ENV_FILE", WINE_ENV_FILE);
+  std::ifstream file(envFile);
+  if (envFile.empty() || !file) {
+    session.error = "no Wine session (" + envFile.string() +
+                    " missing): the ctest fixture wine_session starts one (tests/wine/wine-env.sh start)";
+    return session;
+  }
+  for (std::string line; std::getline(file, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos) session.environment[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  if (session.windowsBuildDir.empty()) session.error = "LAUNCHER_WINDOWS_BUILD_DIR is not set";
+  return session;
+}
+
+fs::path FindOnPath(const std::string& name) {
+  std::istringstream path(EnvironmentOr("PATH", "/usr/local/bin:/usr/bin:/bin"));
+  for (std::string folder; std::getline(path, folder, ':');) {
+    const fs::path candidate = fs::path(folder) / name;
+    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "/usr/bin/" + name;
+}
+
+// The usual Windows quoting, which CommandLineToArgvW and the C runtime undo.
+std::string QuoteArgument(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) return argument;
+  std::string out = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, '\\');
+  return out + "\"";
+}
+
+std::string Unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char next = text[++i];
+    out += next == 't' ? '\t' : next == 'r' ? '\r' : next == 'n' ? '\n' : next;
+  }
+  return out;
+}
+
+// The watcher's report: box, exit, timeout and cannot-start lines.
+void ReadReport(const fs::path& path, RunResult& result) {
+  std::ifstream report(path, std::ios::binary);
+  if (!report) {
+    result.diagnostics += "the box watcher wrote no report\n";
+    return;
+  }
+  for (std::string line; std::getline(report, line);) {
+    const std::size_t tab = line.find('\t');
+    const std::string kind = line.substr(0, tab);
+    const std::string rest = tab == std::string::npos ? "" : line.substr(tab + 1);
+    if (kind == "box") {
+      const std::size_t textTab = rest.find('\t');
+      result.captions.push_back(Unescape(rest.substr(0, textTab)));
+      result.boxes.push_back(textTab == std::string::npos ? "" : Unescape(rest.substr(textTab + 1)));
+    } else if (kind == "exit") {
+      result.exitCode = static_cast<int>(std::stoll(rest));
+    } else {
+      result.diagnostics += "box watcher: " + line + "\n";
+    }
+  }
+}
+
+}  // namespace
+
+const Session& CurrentSession() {
+  static const Session session = LoadSession();
+  return session;
+}
+
+std::string WindowsPath(const fs::path& path) {
+  std::string text = "Z:" + fs::absolute(path).lexically_normal().string();
+  for (char& c : text)
+    if (c == '/') c = '\\';
+  return text;
+}
+
+RunResult RunWatched(const Run& run) {
+  RunResult result;
+  const Session& session = CurrentSession();
+  if (!session.error.empty()) {
+    result.diagnostics = session.error;
+    return result;
+  }
+  const fs::path report = run.workingDirectory / "box-watcher.txt";
+  fs::remove(report);
+
+  std::string commandLine;
+  if (run.commandLine) {
+    commandLine = *run.commandLine;
+  } else {
+    commandLine = "\"" + WindowsPath(run.program) + "\"";
+    for (const std::string& argument : run.arguments) commandLine += " " + QuoteArgument(argument);
+  }
+
+  ProcessSpec spec;
+  spec.program = FindOnPath("wine");
+  spec.arguments = {WindowsPath(session.windowsBuildDir / "tools" / "box_watcher.exe"), "--timeout",
+                    std::to_string(kWatcherTimeoutSeconds)};
+  // Wine gives Windows programs its own TEMP and TMP whatever the Linux environment says.
+  for (const char* name : {"TEMP", "TMP"}) {
+    if (auto it = run.environment.find(name); it != run.environment.end()) {
+      spec.arguments.push_back("--set");
+      spec.arguments.push_back(it->first + "=" + it->second);
+    }
+  }
+  spec.arguments.insert(spec.arguments.end(),
+                        {"--command-line", commandLine, WindowsPath(report), WindowsPath(run.program)});
+  spec.environment = session.environment;
+  // Wine reads the arguments in the Linux locale's character set, so it has to be UTF-8.
+  if (!run.environment.contains("LC_ALL") && !run.environment.contains("LANG")) spec.environment["LC_ALL"] = "C.UTF-8";
+  for (const auto& [name, value] : run.environment) spec.environment[name] = value;
+  spec.workingDirectory = run.workingDirectory;
+  spec.timeout = kProcessTimeout;
+
+  const ProcessResult process = RunProcess(spec);
+  ReadReport(report, result);
+  if (process.timedOut) result.diagnostics += "wine did not end in time\n";
+  result.diagnostics += process.stdoutText + process.stderrText;
+  return result;
+}
+
+}  // namespace wine
+
+namespace {
+
+class WineDriver : public LauncherDriver {
+ public:
+  std::string Name() const override { return "wine"; }
+  std::string LauncherPath(const std::filesystem::path& path) const override { return wine::WindowsPath(path); }
+
+  LaunchResult Launch(const LaunchRequest& request) override {
+    LaunchResult result;
+    const wine::Session& session = wine::CurrentSession();
+    if (!session.error.empty()) {
+      result.diagnostics = session.error;
+      return result;
+    }
+    const std::filesystem::path launcher = request.caseDir / "launcher.exe";
+    std::filesystem::copy_file(session.windowsBuildDir / "launcher" / "launcher.exe", launcher,
+                               std::filesystem::copy_options::overwrite_existing);
+    if (request.writeIni) std::ofstream(request.caseDir / "launcher.ini", std::ios::binary) << request.iniText;
+
+    // As the URL handler's registration starts it: "launcher.exe" "%1".
+    std::string commandLine = "\"" + wine::WindowsPath(launcher) + "\"";
+    if (request.link) commandLine += " \"" + *request.link + "\"";
+    for (const std::string& argument : request.extraArguments) commandLine += " \"" + argument + "\"";
+
+    wine::Run run;
+    run.program = launcher;
+    run.commandLine = commandLine;
+    run.environment = request.environment;
+    run.workingDirectory = request.caseDir;
+    wine::RunResult watched = wine::RunWatched(run);
+    result.exitCode = watched.exitCode;
+    result.boxes = std::move(watched.boxes);
+    result.boxCaptions = std::move(watched.captions);
+    result.diagnostics = std::move(watched.diagnostics);
+    return result;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<LauncherDriver> MakeWineDriver() { return std::make_unique<WineDriver>(); }

@@ -1,0 +1,43 @@
+// Running Windows programs of the cross build under Wine, in the session that tests/wine/wine-env.sh
+// started for the test run; the launcher's driver and the Wine suite share it.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wine {
+
+struct Session {
+  std::map<std::string, std::string> environment;  // WINEPREFIX, DISPLAY, WINEDEBUG, ...
+  std::filesystem::path windowsBuildDir;            // where launcher.exe and the tools were built
+  std::string error;                                // why there is no session; empty when there is one
+};
+
+// The session of this test run: the env file named by WINE_ENV_FILE (environment, else the build's).
+const Session& CurrentSession();
+
+// A host path as Windows programs under Wine see it: Z:\ and backslashes.
+std::string WindowsPath(const std::filesystem::path& path);
+
+struct Run {
+  std::filesystem::path program;  // a Windows executable (host path)
+  std::vector<std::string> arguments;
+  std::optional<std::string> commandLine;  // the program's whole command line, verbatim, instead of arguments
+  std::map<std::string, std::string> environment;
+  std::filesystem::path workingDirectory;  // also where the watcher writes its report
+};
+
+struct RunResult {
+  int exitCode = -1;  // the program's own, 32 bits; -1 when it did not start or did not end in time
+  std::vector<std::string> boxes;     // message texts of its dialog boxes, in order (UTF-8)
+  std::vector<std::string> captions;  // their captions
+  std::string diagnostics;            // what went wrong, and what Wine printed
+};
+
+// Runs the program under the box watcher, which reads and closes every dialog box it shows.
+RunResult RunWatched(const Run& run);
+
+}  // namespace wine

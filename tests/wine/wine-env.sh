@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The Wine session the Wine tests share: one fresh prefix per test run, a wineserver kept up across the
+# cases, a virtual display for the message boxes, and the reference CRM server registered.
+#
+#   wine-env.sh start STATE-DIR [DLL-TO-REGISTER...]
+#   wine-env.sh stop STATE-DIR
+#
+# "start" writes STATE-DIR/wine.env (lines NAME=value: WINEPREFIX, DISPLAY, WINEDEBUG, WINEDLLOVERRIDES,
+# LOCPATH) for the tests to read; "stop" ends what "start" began (Xvfb, wineserver, every Windows process
+# of the prefix) and may run any number of times.
+#
+# Wine takes the user's formats and code page, and the character set in which it reads the Linux
+# command line, from the Linux locale: without a generated de_DE.UTF-8 only the box captions turn
+# German. A fresh Debian has no locales but C, so the German ones are made here, kept between runs, and
+# found through LOCPATH (de_DE.CP1252 is for the native side of the platform comparison).
+set -euo pipefail
+
+command=${1:?usage: wine-env.sh start|stop STATE-DIR [DLL...]}
+state=${2:?usage: wine-env.sh start|stop STATE-DIR [DLL...]}
+state=$(realpath -m "$state")
+shift 2
+
+prefix="$state/prefix"
+env_file="$state/wine.env"
+locales="$state/locales"
+xvfb_pid_file="$state/xvfb.pid"
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installer dialogs while the prefix is made: nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LOCPATH="$locales"
+
+stop() {
+  if [ -d "$prefix" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  fi
+  if [ -f "$xvfb_pid_file" ]; then
+    local pid
+    pid=$(cat "$xvfb_pid_file")
+    # Only our own Xvfb: the pid file is ours and the process must still be an Xvfb.
+    if [ -n "$pid" ] && [ "$(ps -o comm= -p "$pid" 2>/dev/null)" = Xvfb ]; then
+      kill "$pid" 2>/dev/null || true
+      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    fi
+    rm -f "$xvfb_pid_file"
+  fi
+  rm -f "$env_file"
+}
+
+free_display() {
+  local n
+  for n in $(seq 90 190); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      echo "$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
+make_locales() {
+  mkdir -p "$locales"
+  local name
+  for name in de_DE.UTF-8 de_DE.CP1252; do
+    [ -e "$locales/$name/LC_CTYPE" ] && continue
+    # localedef warns about characters a charset lacks and says so in its exit status; the files count.
+    localedef -i de_DE -f "${name#de_DE.}" "$locales/$name" >"$state/localedef.log" 2>&1 || true
+    [ -e "$locales/$name/LC_CTYPE" ] || { echo "wine-env: localedef $name failed" >&2; cat "$state/localedef.log" >&2; exit 1; }
+  done
+}
+
+start() {
+  stop
+  mkdir -p "$state"
+  make_locales
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  # A failed start leaves nothing running behind it.
+  trap 'stop' ERR
+
+  # Two test runs may pick the same free number at once; the loser's Xvfb fails and it tries the next.
+  local display="" attempt
+  for attempt in 1 2 3 4 5; do
+    local n
+    n=$(free_display) || { echo "wine-env: no free X display number" >&2; stop; exit 1; }
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
+    local pid=$!
+    for _ in $(seq 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    if kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+      echo "$pid" >"$xvfb_pid_file"
+      display=":$n"
+      break
+    fi
+    wait "$pid" 2>/dev/null || true
+  done
+  [ -n "$display" ] || { echo "wine-env: Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; stop; exit 1; }
+  export DISPLAY="$display"
+
+  # The server first and persistent, so every later wine call of the run attaches to it.
+  # Whatever stays running must not hold the caller's output open (ctest waits for it to close).
+  wineserver -p </dev/null >"$state/wineserver.log" 2>&1
+  wineboot -i </dev/null >"$state/wineboot.log" 2>&1
+  # Without a window manager on the display, Wine waits 2 s for one to acknowledge every closed window
+  # (each message box); unmanaged windows close at once.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$state/wineboot.log" 2>&1
+  local dll
+  for dll in "$@"; do
+    if [ ! -e "$dll" ]; then
+      echo "wine-env: $dll not built, not registered" >&2
+      continue
+    fi
+    wine regsvr32 /s "$(winepath -w "$dll")" </dev/null >>"$state/wineboot.log" 2>&1 ||
+      { echo "wine-env: registering $dll failed" >&2; cat "$state/wineboot.log" >&2; stop; exit 1; }
+  done
+
+  {
+    echo "WINEPREFIX=$prefix"
+    echo "DISPLAY=$display"
+    echo "WINEDEBUG=-all"
+    echo "WINEDLLOVERRIDES=$WINEDLLOVERRIDES"
+    echo "LOCPATH=$locales"
+  } >"$env_file"
+  trap - ERR
+}
+
+case "$command" in
+  start) start "$@" ;;
+  stop) stop ;;
+  *) echo "usage: wine-env.sh start|stop STATE-DIR [DLL...]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,246 @@
+// box_watcher: starts a program, answers the message boxes it shows and writes down what they said.
+//
+//   box_watcher [--timeout SECONDS] [--set NAME=VALUE]... [--command-line TEXT] OUTPUT-FILE PROGRAM [ARGUMENTS...]
+//
+// The program is started with the rest of this watcher's own command line, byte for byte, so it sees the
+// command line exactly as if it had been started directly; "--command-line" gives it TEXT as its whole
+// command line instead (PROGRAM is then only the file started), for tests of the command-line rules.
+// "--set" puts a variable into the program's environment (Wine keeps TEMP and TMP of the Linux
+// environment away from Windows programs). OUTPUT-FILE gets UTF-8 lines, each written at once:
+//   box<TAB>caption<TAB>text   a dialog box (window class "#32770") of the program, reported once and then
+//                              closed with OK
+//   exit<TAB>code              the program ended with this exit code (also the watcher's own)
+//   timeout<TAB>seconds        it still ran after the timeout (default 60 s) and was terminated
+//   cannot-start<TAB>error     it could not be started (the Windows error code)
+// Backslash, tab, CR and LF in texts are written \\ \t \r \n.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCannotStart = 9009;
+constexpr int kTimedOut = 9010;
+constexpr DWORD kPollMilliseconds = 15;
+// The text control of a system message box; the icon is a "Static" too, with another id.
+constexpr int kMessageTextId = 0xFFFF;
+
+std::string ToUtf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                       nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  return text;
+}
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+struct StaticSearch {
+  std::wstring text;
+  bool found = false;
+};
+
+BOOL CALLBACK FindStaticText(HWND child, LPARAM parameter) {
+  auto* search = reinterpret_cast<StaticSearch*>(parameter);
+  if (_wcsicmp(ClassName(child).c_str(), L"Static") != 0) return TRUE;
+  std::wstring text = WindowText(child);
+  if (text.empty()) return TRUE;  // the icon
+  search->text = std::move(text);
+  search->found = true;
+  return FALSE;
+}
+
+// The box's message: the text control by its id, else the first "Static" child that has text.
+std::wstring MessageText(HWND box) {
+  if (HWND control = GetDlgItem(box, kMessageTextId)) return WindowText(control);
+  StaticSearch search;
+  EnumChildWindows(box, FindStaticText, reinterpret_cast<LPARAM>(&search));
+  return search.text;
+}
+
+void WriteLine(FILE* output, const std::string& line) {
+  std::fputs((line + "\n").c_str(), output);
+  std::fflush(output);
+}
+
+struct BoxSearch {
+  DWORD processId = 0;
+  std::vector<HWND> boxes;
+};
+
+BOOL CALLBACK CollectBoxes(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<BoxSearch*>(parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  // A box is filled in before it becomes visible, so only a visible one is read.
+  if (owner == search->processId && IsWindowVisible(window) && ClassName(window) == L"#32770")
+    search->boxes.push_back(window);
+  return TRUE;
+}
+
+class Watcher {
+ public:
+  Watcher(FILE* output, DWORD processId) : output_(output), processId_(processId) {}
+
+  // Reports and answers the boxes that are showing now. A box stays in `answered_` until it is gone, so
+  // it is reported once however long it takes to close; a later box with a recycled handle is new again.
+  void Sweep() {
+    BoxSearch search;
+    search.processId = processId_;
+    EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&search));
+    for (auto it = answered_.begin(); it != answered_.end();) {
+      if (!IsWindow(*it))
+        it = answered_.erase(it);
+      else
+        ++it;
+    }
+    for (HWND box : search.boxes) {
+      if (!answered_.insert(box).second) {
+        PostMessageW(box, WM_COMMAND, IDOK, 0);  // still there: the earlier OK may have come too soon
+        continue;
+      }
+      WriteLine(output_, "box\t" + Escape(ToUtf8(WindowText(box))) + "\t" + Escape(ToUtf8(MessageText(box))));
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+  }
+
+ private:
+  FILE* output_;
+  DWORD processId_;
+  std::set<HWND> answered_;
+};
+
+// Where the n-th argument of a command line starts (the first one is the program's own name), by the
+// usual rules: blanks separate, double quotes group, a backslash before a quote escapes it.
+const wchar_t* SkipArguments(const wchar_t* commandLine, int count) {
+  const wchar_t* p = commandLine;
+  for (int i = 0; i < count; ++i) {
+    while (*p == L' ' || *p == L'\t') ++p;
+    bool quoted = false;
+    while (*p != L'\0' && (quoted || (*p != L' ' && *p != L'\t'))) {
+      if (*p == L'\\' && p[1] == L'"') {
+        p += 2;
+        continue;
+      }
+      if (*p == L'"') quoted = !quoted;
+      ++p;
+    }
+  }
+  while (*p == L' ' || *p == L'\t') ++p;
+  return p;
+}
+
+int Usage() {
+  std::fputs("usage: box_watcher [--timeout SECONDS] [--set NAME=VALUE]... [--command-line TEXT] OUTPUT-FILE "
+             "PROGRAM [ARGUMENTS...]\n",
+             stderr);
+  return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  int next = 1;
+  DWORD timeoutMilliseconds = 60000;
+  std::wstring explicitCommandLine;
+  bool haveExplicitCommandLine = false;
+  while (next < argc && std::wcsncmp(argv[next], L"--", 2) == 0) {
+    if (next + 1 >= argc) return Usage();
+    const std::wstring value = argv[next + 1];
+    if (std::wcscmp(argv[next], L"--timeout") == 0) {
+      timeoutMilliseconds = static_cast<DWORD>(std::wcstoul(value.c_str(), nullptr, 10) * 1000);
+    } else if (std::wcscmp(argv[next], L"--set") == 0) {
+      const std::size_t equals = value.find(L'=');
+      if (equals == std::wstring::npos || equals == 0) return Usage();
+      SetEnvironmentVariableW(value.substr(0, equals).c_str(), value.substr(equals + 1).c_str());
+    } else if (std::wcscmp(argv[next], L"--command-line") == 0) {
+      explicitCommandLine = value;
+      haveExplicitCommandLine = true;
+    } else {
+      return Usage();
+    }
+    next += 2;
+  }
+  if (argc - next < 2) return Usage();
+  if (haveExplicitCommandLine && argc - next != 2) return Usage();
+  const wchar_t* outputPath = argv[next];
+  const std::wstring program = argv[next + 1];
+  // The program's command line: our own from the program's name on, untouched.
+  std::wstring commandLine = haveExplicitCommandLine ? explicitCommandLine : SkipArguments(GetCommandLineW(), next + 1);
+
+  FILE* output = _wfopen(outputPath, L"wb");
+  if (output == nullptr) {
+    std::fwprintf(stderr, L"box_watcher: cannot write %ls\n", outputPath);
+    return kCannotStart;
+  }
+
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(haveExplicitCommandLine ? program.c_str() : nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                      0, nullptr, nullptr, &startup, &process)) {
+    const DWORD error = GetLastError();
+    std::fwprintf(stderr, L"box_watcher: cannot start %ls (error %lu)\n", program.c_str(), error);
+    WriteLine(output, "cannot-start\t" + std::to_string(error));
+    std::fclose(output);
+    return kCannotStart;
+  }
+  CloseHandle(process.hThread);
+
+  Watcher watcher(output, process.dwProcessId);
+  const ULONGLONG deadline = GetTickCount64() + timeoutMilliseconds;
+  int exitCode = 0;
+  for (;;) {
+    watcher.Sweep();
+    if (WaitForSingleObject(process.hProcess, kPollMilliseconds) == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      GetExitCodeProcess(process.hProcess, &code);
+      exitCode = static_cast<int>(code);
+      WriteLine(output, "exit\t" + std::to_string(code));
+      break;
+    }
+    if (GetTickCount64() > deadline) {
+      std::fwprintf(stderr, L"box_watcher: %ls still running after %lu ms, terminated\n", program.c_str(),
+                    timeoutMilliseconds);
+      TerminateProcess(process.hProcess, kTimedOut);
+      WaitForSingleObject(process.hProcess, 5000);
+      WriteLine(output, "timeout\t" + std::to_string(timeoutMilliseconds / 1000));
+      exitCode = kTimedOut;
+      break;
+    }
+  }
+  CloseHandle(process.hProcess);
+  std::fclose(output);
+  return exitCode;
+}
