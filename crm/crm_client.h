@@ -32,6 +32,11 @@ struct RecordLookup {
 // is an error and nothing is sent.
 RecordLookup LookupUniqueRecord(std::u16string_view table, std::u16string_view condition, ICrmApplication& app);
 
+// The component of that name, or null when the CRM has none.
+ComPtr<IUnknown> CreateComponent(ICrmApplication& app, std::u16string_view name);
+// Raises a shown component above the other windows.
+void BringToFront(ICrmPresentationService& component);
+
 // Opens the stored view with the identifier "0x..." (a message box when it is malformed or missing).
 void OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app);
 // Opens the component `name` with a name=value parameter text.

@@ -10,6 +10,11 @@ inline constexpr GUID kCrmApplicationClsid = GuidFromString("{7D3C2A10-4E55-4B1F
 inline constexpr char16_t kCrmApplicationClsidText[] = u"{7D3C2A10-4E55-4B1F-9A62-1C0D5E8F3B01}";
 // CreateService's class text for the query object.
 inline constexpr char16_t kCrmQueryServiceClass[] = u"{2B9E4F60-8C31-4D7A-B5E2-6A1F0C3D9E42}";
+// Components, properties and actions the launcher names.
+inline constexpr char16_t kCrmEMailFormComponent[] = u"pKvoxEMailForm.KvoxEMailForm";
+inline constexpr char16_t kCrmRecordListComponent[] = u"pQXRoxList.QXRoxList";
+inline constexpr char16_t kCrmFormNameProperty[] = u"AxForm";
+inline constexpr char16_t kCrmBringToFrontAction[] = u"BringToFront";
 
 struct ICrmApplication : IUnknown {
   // text: a session text (unused by the launcher); info: array, element 0 the user's identifier in hex

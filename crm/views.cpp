@@ -22,17 +22,25 @@ void ShowAndRaise(ICrmPresentationService& component, std::u16string_view parame
   ThrowIfFailed(component.SetParameters(Bstr(parameters).Get()));
   VARIANT_BOOL executed = VARIANT_FALSE;
   ThrowIfFailed(component.Execute(&executed));
-  Variant invoked;
-  ThrowIfFailed(component.Invoke(Bstr(u"BringToFront").Get(), Variant().Get(), invoked.Receive()));
+  BringToFront(component);
 }
 
 ComPtr<ICrmView> CreateView(ICrmApplication& app, std::u16string_view name) {
-  ComPtr<IUnknown> component;
-  ThrowIfFailed(app.CreateComponent(Bstr(name).Get(), component.Receive()));
-  return RequireInterface<ICrmView>(component, name);
+  return RequireInterface<ICrmView>(CreateComponent(app, name), name);
 }
 
 }  // namespace
+
+ComPtr<IUnknown> CreateComponent(ICrmApplication& app, std::u16string_view name) {
+  ComPtr<IUnknown> component;
+  ThrowIfFailed(app.CreateComponent(Bstr(name).Get(), component.Receive()));
+  return component;
+}
+
+void BringToFront(ICrmPresentationService& component) {
+  Variant result;
+  ThrowIfFailed(component.Invoke(Bstr(kCrmBringToFrontAction).Get(), Variant().Get(), result.Receive()));
+}
 
 void OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app) {
   if (!IsViewIdentifier(viewId)) {
@@ -84,5 +92,5 @@ void OpenComponent(std::u16string_view name, std::u16string_view parameterText, 
 void OpenRecordList(std::u16string_view table, std::u16string_view filter, ICrmApplication& app) {
   std::u16string parameters = u"TableName=";
   parameters.append(table).append(u"&WHERESTR=").append(filter);
-  OpenComponent(u"pQXRoxList.QXRoxList", parameters, app);
+  OpenComponent(kCrmRecordListComponent, parameters, app);
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr char16_t kEMailFormComponent[] = u"pKvoxEMailForm.KvoxEMailForm";
-
 // The form that belongs to a table: the e-mail form for EMAILSTORE, else the table's record form. At
 // most one of the two is set; neither when the CRM returned no component.
 struct TableForm {
@@ -27,12 +25,6 @@ struct TableForm {
   }
 };
 
-ComPtr<IUnknown> CreateComponent(ICrmApplication& app, std::u16string_view name) {
-  ComPtr<IUnknown> component;
-  ThrowIfFailed(app.CreateComponent(Bstr(name).Get(), component.Receive()));
-  return component;
-}
-
 // An object that lacks the requested interface is an error; no object at all leaves the form absent.
 template <typename T>
 ComPtr<T> AsOptional(const ComPtr<IUnknown>& component, std::u16string_view name) {
@@ -43,11 +35,11 @@ ComPtr<T> AsOptional(const ComPtr<IUnknown>& component, std::u16string_view name
 TableForm ObtainForm(ICrmApplication& app, const std::u16string& table) {
   TableForm result;
   if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) {
-    result.mailForm = AsOptional<ICrmEMailForm>(CreateComponent(app, kEMailFormComponent), kEMailFormComponent);
+    result.mailForm = AsOptional<ICrmEMailForm>(CreateComponent(app, kCrmEMailFormComponent), kCrmEMailFormComponent);
     return result;
   }
   Variant formName;
-  ThrowIfFailed(app.GetTableProperty(Bstr(table).Get(), Bstr(u"AxForm").Get(), formName.Receive()));
+  ThrowIfFailed(app.GetTableProperty(Bstr(table).Get(), Bstr(kCrmFormNameProperty).Get(), formName.Receive()));
   std::u16string name = VariantToText(formName);
   result.form = AsOptional<ICrmForm>(CreateComponent(app, name), name);
   return result;
@@ -57,11 +49,6 @@ void HandOverTable(const TableForm& target, const std::u16string& table) {
   Bstr text(u"|F|=TableName\r\n" + table);
   ThrowIfFailed(target.Present()->SetParameters(text.Get()));
   if (target.form) ThrowIfFailed(target.form->Prepare(VARIANT_TRUE));
-}
-
-void BringToFront(ICrmPresentationService& component) {
-  Variant result;
-  ThrowIfFailed(component.Invoke(Bstr(u"BringToFront").Get(), Variant().Get(), result.Receive()));
 }
 
 void EditRecord(ICrmApplication& app, ICrmForm& form, const std::u16string& table, const std::u16string& parameterText) {

@@ -12,19 +12,38 @@
 namespace platform {
 namespace {
 
-// The character set of the user's locale, read without changing the process's own locale.
-std::string LocaleCharset() {
-  locale_t locale = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";
-  std::string charset = nl_langinfo_l(CODESET, locale);
-  freelocale(locale);
-  return charset;
+// The user's locale, kept for the process without changing the process's own locale.
+locale_t UserLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+  return locale;
 }
+
+std::string LocaleCharset() {
+  if (UserLocale() == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";
+  return nl_langinfo_l(CODESET, UserLocale());
+}
+
+// iconv's transliteration follows the calling thread's locale; without the user's it knows no
+// best-fit characters ("ő" would become "?" instead of "o").
+class ScopedThreadLocale {
+ public:
+  explicit ScopedThreadLocale(locale_t locale)
+      : previous_(locale != static_cast<locale_t>(0) ? uselocale(locale) : static_cast<locale_t>(0)) {}
+  ~ScopedThreadLocale() {
+    if (previous_ != static_cast<locale_t>(0)) uselocale(previous_);
+  }
+  ScopedThreadLocale(const ScopedThreadLocale&) = delete;
+  ScopedThreadLocale& operator=(const ScopedThreadLocale&) = delete;
+
+ private:
+  locale_t previous_;
+};
 
 bool IsUtf8(const std::string& charset) { return charset == "UTF-8" || charset == "utf8" || charset == "UTF8"; }
 
 // Transliteration stands in a best-fit character where it knows one; what it cannot convert becomes "?".
 std::string Convert(std::u16string_view text, const std::string& charset) {
+  ScopedThreadLocale userLocale(UserLocale());
   iconv_t converter = iconv_open((charset + "//TRANSLIT").c_str(), "UTF-16LE");
   if (converter == reinterpret_cast<iconv_t>(-1)) return Utf16ToUtf8(text);
   std::string input;

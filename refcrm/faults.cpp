@@ -161,19 +161,20 @@ std::optional<FaultAction> FaultPlan::Match(std::string_view call, std::u16strin
 }
 
 std::optional<FaultAction> MatchFault(std::string_view call, std::u16string_view selector) {
+  // Destroyed with the library, so that unloading it leaves nothing behind; only operations consult it,
+  // and no operation runs once the library is being unloaded.
   static std::mutex lock;
-  // Never destroyed: calls may still arrive while the library's statics are being torn down.
-  static auto* text = new std::u16string();
-  static auto* plan = new FaultPlan();
+  static std::u16string text;
+  static FaultPlan plan;
   std::lock_guard<std::mutex> guard(lock);
   const std::u16string current = ReadEnvironment(u"REFCRM_FAULTS").value_or(u"");
-  if (current != *text) {
-    *text = current;
-    *plan = FaultPlan::Parse(current);
-    for (const std::u16string& problem : plan->Problems())
+  if (current != text) {
+    text = current;
+    plan = FaultPlan::Parse(current);
+    for (const std::u16string& problem : plan.Problems())
       WriteJournal("{\"faults\":{\"unreadable\":" + json::String(problem) + "}}");
   }
-  return plan->Match(call, selector);
+  return plan.Match(call, selector);
 }
 
 }  // namespace refcrm

@@ -123,7 +123,8 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
   EXPECT_EQ(result.exitCode, 0) << result.diagnostics;
   EXPECT_EQ(result.boxes, c.boxes) << "boxes shown:\n" << Describe(result.boxes) << result.diagnostics;
 
-  const std::vector<std::string> logLines = ReadLines(logPath);
+  std::vector<std::string> logLines = ReadLines(logPath);
+  for (auto& line : logLines) line = driver->LogTextToUtf8(line);
   std::vector<std::string> messages;
   for (const auto& line : logLines) {
     auto separator = line.find(": ");

@@ -33,6 +33,8 @@ class LauncherDriver {
   // A path as the launcher sees it (Wine: Z:\...).
   virtual std::string LauncherPath(const std::filesystem::path& path) const = 0;
   virtual LaunchResult Launch(const LaunchRequest& request) = 0;
+  // The log file's bytes (written in the system's ANSI code page) as UTF-8.
+  virtual std::string LogTextToUtf8(const std::string& bytes) const { return bytes; }
 };
 
 // The POSIX launcher binary; boxes are the lines it writes to standard error.

@@ -177,10 +177,36 @@ RunResult RunWatched(const Run& run) {
 
 namespace {
 
+std::string Windows1252ToUtf8(const std::string& bytes) {
+  // 0x80..0x9F differ from Latin-1; unassigned positions stay U+FFFD.
+  static constexpr char16_t kHigh[32] = {
+      u'\u20AC', u'\uFFFD', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+      u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\uFFFD', u'\u017D', u'\uFFFD',
+      u'\uFFFD', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+      u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\uFFFD', u'\u017E', u'\u0178'};
+  std::string utf8;
+  for (unsigned char byte : bytes) {
+    char16_t c = byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : static_cast<char16_t>(byte);
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 class WineDriver : public LauncherDriver {
  public:
   std::string Name() const override { return "wine"; }
   std::string LauncherPath(const std::filesystem::path& path) const override { return wine::WindowsPath(path); }
+  // The Wine session runs with a Western European ANSI code page, 1252.
+  std::string LogTextToUtf8(const std::string& bytes) const override { return Windows1252ToUtf8(bytes); }
 
   LaunchResult Launch(const LaunchRequest& request) override {
     LaunchResult result;
@@ -195,7 +221,8 @@ class WineDriver : public LauncherDriver {
     if (request.writeIni) std::ofstream(request.caseDir / "launcher.ini", std::ios::binary) << request.iniText;
 
     // As the URL handler's registration starts it: "launcher.exe" "%1".
-    std::string commandLine = "\"" + wine::WindowsPath(launcher) + "\"";
+    std::string commandLine = "\"";
+    commandLine.append(wine::WindowsPath(launcher)).append("\"");
     if (request.link) commandLine += " \"" + *request.link + "\"";
     for (const std::string& argument : request.extraArguments) commandLine += " \"" + argument + "\"";
 
