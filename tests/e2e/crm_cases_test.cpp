@@ -10,6 +10,7 @@
 
 #include "tests/e2e/case_table.h"
 #include "tests/e2e/driver.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ std::string BuildName() {
 
 std::unique_ptr<LauncherDriver> MakeDriver() {
   return BuildName() == "windows" ? MakeWineDriver() : MakeNativeDriver();
-}
-
-std::vector<std::string> ReadLines(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 struct JournalCall {

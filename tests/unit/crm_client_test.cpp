@@ -14,21 +14,12 @@
 #include "logging/logger.h"
 #include "platform/com/hresult.h"
 #include "platform/text.h"
+#include "tests/support/files.h"
 #include "values/typed_values.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> ReadLines(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 class CrmClientTest : public testing::Test {
  protected:
