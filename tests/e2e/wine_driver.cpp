@@ -43,6 +43,7 @@ Session LoadSession() {
                     " missing): the ctest fixture wine_session starts one (tests/wine/wine-env.sh start)";
     return session;
   }
+  session.stateDir = envFile.parent_path();
   for (std::string line; std::getline(file, line);) {
     const std::size_t equals = line.find('=');
     if (equals != std::string::npos) session.environment[line.substr(0, equals)] = line.substr(equals + 1);
@@ -128,6 +129,28 @@ std::string WindowsPath(const fs::path& path) {
   return text;
 }
 
+// Wine rewrites the user's locale settings in the prefix's registry when a process starts under another
+// locale, and the first program after a switch was seen to read the previous locale's formats now and
+// then. A program run once under the new locale settles them; the session remembers the last locale
+// across test processes.
+void SettleLocale(const Session& session, const std::map<std::string, std::string>& environment) {
+  auto it = environment.find("LC_ALL");
+  if (it == environment.end()) it = environment.find("LANG");
+  const std::string locale = it == environment.end() ? "" : it->second;
+  const fs::path remembered = session.stateDir / "last-locale";
+  std::string last;
+  std::getline(std::ifstream(remembered), last);
+  if (last == locale) return;
+
+  ProcessSpec spec;
+  spec.program = FindOnPath("wine");
+  spec.arguments = {WindowsPath(session.windowsBuildDir / "tools" / "box_demo.exe")};
+  spec.environment = environment;
+  spec.timeout = kProcessTimeout;
+  RunProcess(spec);
+  std::ofstream(remembered) << locale << "\n";
+}
+
 RunResult RunWatched(const Run& run) {
   RunResult result;
   const Session& session = CurrentSession();
@@ -166,6 +189,7 @@ RunResult RunWatched(const Run& run) {
   spec.workingDirectory = run.workingDirectory;
   spec.timeout = kProcessTimeout;
 
+  SettleLocale(session, spec.environment);
   const ProcessResult process = RunProcess(spec);
   ReadReport(report, result);
   if (process.timedOut) result.diagnostics += "wine did not end in time\n";

@@ -13,6 +13,7 @@ namespace wine {
 struct Session {
   std::map<std::string, std::string> environment;  // WINEPREFIX, DISPLAY, WINEDEBUG, ...
   std::filesystem::path windowsBuildDir;            // where launcher.exe and the tools were built
+  std::filesystem::path stateDir;                   // the session's own folder (beside its env file)
   std::string error;                                // why there is no session; empty when there is one
 };
 

@@ -65,23 +65,7 @@ class LauncherWindowsTest : public testing::Test {
     if (!HasFailure()) fs::remove_all(root_);
   }
 
-  // Wine rewrites the user's locale settings in the prefix's registry when a process starts under
-  // another locale, and the first process after a switch was seen to read the old formats now and
-  // then. A program run once under the new locale settles them before the launcher starts.
-  void SettleLocale(const std::string& locale) {
-    static std::string settled;
-    if (locale == settled) return;
-    wine::Run run;
-    run.program = wine::CurrentSession().windowsBuildDir / "tools" / "box_demo.exe";
-    run.environment["LANG"] = locale;
-    run.environment["LC_ALL"] = locale;
-    run.workingDirectory = root_;
-    wine::RunWatched(run);
-    settled = locale;
-  }
-
   Outcome Start(const Launch& launch) {
-    SettleLocale(launch.locale);
     Outcome outcome;
     outcome.dir = root_ / launch.folderName;
     fs::remove_all(outcome.dir);

@@ -75,7 +75,7 @@ start() {
   stop
   mkdir -p "$state"
   make_locales
-  rm -rf "$prefix"
+  rm -rf "$prefix" "$state/last-locale"
   mkdir -p "$prefix"
   # A failed start leaves nothing running behind it.
   trap 'stop' ERR
