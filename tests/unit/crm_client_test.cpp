@@ -104,15 +104,13 @@ TEST_F(CrmClientTest, LookupReportsOneSeveralOrNoRecord) {
   const Case cases[] = {
       {u"ADDRESS", u"NAME = 'Arndt'", true, 1, u"0xAD000000000000000000000000000004"},
       {u"ADDRESS", u"CITY = 'Hamburg'", true, 3, u""},  // the other user's Hamburg row stays hidden
-      {u"ADDRESS", u"NAME = 'Verborgen'", false, -7, u""},
+      {u"ADDRESS", u"NAME = 'Verborgen'", false, 0, u""},
       {u"QXFILE", u"KEYWORD = 'Sales'", true, 1, u"0xF1000000000000000000000000000001"},
   };
   ComPtr<ICrmApplication> app = Connect();
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.condition));
-    RecordLookup lookup;
-    lookup.count = -7;
-    lookup = LookupUniqueRecord(c.table, c.condition, *app.Get());
+    const RecordLookup lookup = LookupUniqueRecord(c.table, c.condition, *app.Get());
     EXPECT_EQ(lookup.found, c.found);
     if (c.found) {
       EXPECT_EQ(lookup.count, c.count);
