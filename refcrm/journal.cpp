@@ -180,7 +180,7 @@ std::string Value(const VARIANT& value) {
     case VT_R8: return Tagged("R8", Number(value.dblVal));
     case VT_DATE: return Tagged("DATE", Date(value.date));
     case VT_BSTR: return Text(value.bstrVal);
-    case VT_ERROR: return Tagged("ERROR", "\"" + ErrorName(value.scode) + "\"");
+    case VT_ERROR: return Tagged("ERROR", std::string(1, '"').append(ErrorName(value.scode)).append(1, '"'));
     case VT_BOOL: return Bool(value.boolVal);
     case VT_UI1: return Tagged("UI1", std::to_string(value.bVal));
     case VT_UNKNOWN: return Tagged("UNKNOWN", value.punkVal ? "\"object\"" : "null");
