@@ -18,15 +18,15 @@ class NativeDriver : public LauncherDriver {
     fs::copy_file(LAUNCHER_BINARY, launcher, fs::copy_options::overwrite_existing);
     if (request.writeIni) std::ofstream(request.caseDir / "launcher.ini", std::ios::binary) << request.iniText;
 
-    ProcessSpec spec;
-    spec.program = launcher;
-    if (request.link) spec.arguments.push_back(*request.link);
-    spec.arguments.insert(spec.arguments.end(), request.extraArguments.begin(), request.extraArguments.end());
-    spec.environment = request.environment;
-    spec.environment["COM_REGISTRY"] = COM_REGISTRY_FILE;
-    spec.environment.emplace("LC_ALL", "C.UTF-8");
-    spec.workingDirectory = request.caseDir;
-    ProcessResult process = RunProcess(spec);
+    ProcessSpec command;
+    command.program = launcher;
+    if (request.link) command.arguments.push_back(*request.link);
+    command.arguments.insert(command.arguments.end(), request.extraArguments.begin(), request.extraArguments.end());
+    command.environment = request.environment;
+    command.environment["COM_REGISTRY"] = COM_REGISTRY_FILE;
+    command.environment.emplace("LC_ALL", "C.UTF-8");
+    command.workingDirectory = request.caseDir;
+    ProcessResult process = RunProcess(command);
 
     // The POSIX box is one line on standard error; debugger output carries its own prefix.
     LaunchResult result;

@@ -39,18 +39,18 @@ class SpineTest : public testing::Test {
 
   void WriteIni(const std::string& text) { std::ofstream(dir_ / "launcher.ini", std::ios::binary) << text; }
 
-  ProcessSpec Spec(std::optional<std::string> link) const {
-    ProcessSpec spec;
-    spec.program = launcher_;
-    if (link) spec.arguments.push_back(*link);
-    spec.environment["LC_ALL"] = "C.UTF-8";
-    spec.workingDirectory = dir_;
-    return spec;
+  ProcessSpec Command(std::optional<std::string> link) const {
+    ProcessSpec command;
+    command.program = launcher_;
+    if (link) command.arguments.push_back(*link);
+    command.environment["LC_ALL"] = "C.UTF-8";
+    command.workingDirectory = dir_;
+    return command;
   }
   ProcessResult Run(std::optional<std::string> link, const std::map<std::string, std::string>& environment = {}) {
-    ProcessSpec spec = Spec(std::move(link));
-    spec.environment.insert(environment.begin(), environment.end());
-    return RunProcess(spec);
+    ProcessSpec command = Command(std::move(link));
+    command.environment.insert(environment.begin(), environment.end());
+    return RunProcess(command);
   }
 
   fs::path dir_;
@@ -138,7 +138,7 @@ TEST_F(SpineTest, ConcurrentLaunchersLoseNoLine) {
   WriteIni("[Logging]\nLevel=DEBUG\nFilePath=" + (dir_ / "launch.log").string() + "\n");
   std::vector<Process> running;
   running.reserve(kLaunchers);
-  for (int i = 0; i < kLaunchers; ++i) running.emplace_back(Spec("x:/launcher/" + std::to_string(i)));
+  for (int i = 0; i < kLaunchers; ++i) running.emplace_back(Command("x:/launcher/" + std::to_string(i)));
   for (Process& process : running) {
     const ProcessResult result = process.Wait();
     EXPECT_EQ(result.exitCode, 0);

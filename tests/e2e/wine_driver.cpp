@@ -142,12 +142,12 @@ void SettleLocale(const Session& session, const std::map<std::string, std::strin
   std::getline(std::ifstream(remembered), last);
   if (last == locale) return;
 
-  ProcessSpec spec;
-  spec.program = FindOnPath("wine");
-  spec.arguments = {WindowsPath(session.windowsBuildDir / "tools" / "box_demo.exe")};
-  spec.environment = environment;
-  spec.timeout = kProcessTimeout;
-  RunProcess(spec);
+  ProcessSpec command;
+  command.program = FindOnPath("wine");
+  command.arguments = {WindowsPath(session.windowsBuildDir / "tools" / "box_demo.exe")};
+  command.environment = environment;
+  command.timeout = kProcessTimeout;
+  RunProcess(command);
   std::ofstream(remembered) << locale << "\n";
 }
 
@@ -169,28 +169,28 @@ RunResult RunWatched(const Run& run) {
     for (const std::string& argument : run.arguments) commandLine += " " + QuoteArgument(argument);
   }
 
-  ProcessSpec spec;
-  spec.program = FindOnPath("wine");
-  spec.arguments = {WindowsPath(session.windowsBuildDir / "tools" / "box_watcher.exe"), "--timeout",
+  ProcessSpec command;
+  command.program = FindOnPath("wine");
+  command.arguments = {WindowsPath(session.windowsBuildDir / "tools" / "box_watcher.exe"), "--timeout",
                     std::to_string(kWatcherTimeoutSeconds)};
   // Wine gives Windows programs its own TEMP and TMP whatever the Linux environment says.
   for (const char* name : {"TEMP", "TMP"}) {
     if (auto it = run.environment.find(name); it != run.environment.end()) {
-      spec.arguments.push_back("--set");
-      spec.arguments.push_back(it->first + "=" + it->second);
+      command.arguments.push_back("--set");
+      command.arguments.push_back(it->first + "=" + it->second);
     }
   }
-  spec.arguments.insert(spec.arguments.end(),
+  command.arguments.insert(command.arguments.end(),
                         {"--command-line", commandLine, WindowsPath(report), WindowsPath(run.program)});
-  spec.environment = session.environment;
+  command.environment = session.environment;
   // Wine reads the arguments in the Linux locale's character set, so it has to be UTF-8.
-  if (!run.environment.contains("LC_ALL") && !run.environment.contains("LANG")) spec.environment["LC_ALL"] = "C.UTF-8";
-  for (const auto& [name, value] : run.environment) spec.environment[name] = value;
-  spec.workingDirectory = run.workingDirectory;
-  spec.timeout = kProcessTimeout;
+  if (!run.environment.contains("LC_ALL") && !run.environment.contains("LANG")) command.environment["LC_ALL"] = "C.UTF-8";
+  for (const auto& [name, value] : run.environment) command.environment[name] = value;
+  command.workingDirectory = run.workingDirectory;
+  command.timeout = kProcessTimeout;
 
-  SettleLocale(session, spec.environment);
-  const ProcessResult process = RunProcess(spec);
+  SettleLocale(session, command.environment);
+  const ProcessResult process = RunProcess(command);
   ReadReport(report, result);
   if (process.timedOut) result.diagnostics += "wine did not end in time\n";
   result.diagnostics += process.stdoutText + process.stderrText;

@@ -19,15 +19,15 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
-std::vector<std::string> ChildEnvironment(const ProcessSpec& spec) {
-  std::set<std::string> skipped(spec.removedEnvironment.begin(), spec.removedEnvironment.end());
-  for (const auto& [name, value] : spec.environment) skipped.insert(name);
+std::vector<std::string> ChildEnvironment(const ProcessSpec& command) {
+  std::set<std::string> skipped(command.removedEnvironment.begin(), command.removedEnvironment.end());
+  for (const auto& [name, value] : command.environment) skipped.insert(name);
   std::vector<std::string> result;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string pair(*entry);
     if (skipped.count(pair.substr(0, pair.find('='))) == 0) result.push_back(pair);
   }
-  for (const auto& [name, value] : spec.environment) result.push_back(name + "=" + value);
+  for (const auto& [name, value] : command.environment) result.push_back(name + "=" + value);
   return result;
 }
 
@@ -40,15 +40,15 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-Process::Process(const ProcessSpec& spec) : timeout_(spec.timeout) {
+Process::Process(const ProcessSpec& command) : timeout_(command.timeout) {
   // Everything the child needs is prepared before fork: after it, only async-signal-safe calls.
-  std::vector<std::string> argv{spec.program.string()};
-  argv.insert(argv.end(), spec.arguments.begin(), spec.arguments.end());
-  std::vector<std::string> envp = ChildEnvironment(spec);
+  std::vector<std::string> argv{command.program.string()};
+  argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
+  std::vector<std::string> envp = ChildEnvironment(command);
   std::vector<char*> argvPointers = Pointers(argv);
   std::vector<char*> envpPointers = Pointers(envp);
-  const std::string program = spec.program.string();
-  const std::string directory = spec.workingDirectory.string();
+  const std::string program = command.program.string();
+  const std::string directory = command.workingDirectory.string();
 
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
@@ -78,8 +78,8 @@ Process::Process(const ProcessSpec& spec) : timeout_(spec.timeout) {
   }
   // Small inputs only: they fit the pipe, so this cannot block on a child that does not read.
   signal(SIGPIPE, SIG_IGN);
-  if (!spec.stdinText.empty()) {
-    const ssize_t ignored = write(in[1], spec.stdinText.data(), spec.stdinText.size());
+  if (!command.stdinText.empty()) {
+    const ssize_t ignored = write(in[1], command.stdinText.data(), command.stdinText.size());
     (void)ignored;
   }
   close(in[1]);
@@ -143,4 +143,4 @@ ProcessResult Process::Wait() {
   return result;
 }
 
-ProcessResult RunProcess(const ProcessSpec& spec) { return Process(spec).Wait(); }
+ProcessResult RunProcess(const ProcessSpec& command) { return Process(command).Wait(); }
