@@ -19,12 +19,15 @@ SessionInfo ReadSessionInfo(ICrmApplication& app) {
   Bstr text;
   Variant info;
   ThrowIfFailed(app.GetSessionInfo(text.Receive(), info.Receive()));
-  SAFEARRAY* array = info.Array();
+  return SessionInfo(std::move(info));
+}
+
+std::u16string SessionInfo::Element(LONG index) const {
+  SAFEARRAY* array = info_.Array();
   if (!array || safe_array::ElementType(array) != VT_VARIANT ||
-      safe_array::UpperBound(array) - safe_array::LowerBound(array) < 1)
+      safe_array::UpperBound(array) - safe_array::LowerBound(array) < index)
     throw EVariantError(u"Die Sitzungsinformation der CRM-Anwendung ist unvollständig.");
-  LONG first = safe_array::LowerBound(array);
-  return {VariantToText(safe_array::GetVariant(array, first)), VariantToText(safe_array::GetVariant(array, first + 1))};
+  return VariantToText(safe_array::GetVariant(array, safe_array::LowerBound(array) + index));
 }
 
 void ThrowMissingObject(std::u16string_view what) {

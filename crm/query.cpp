@@ -11,8 +11,7 @@ ComPtr<ICrmQuery> OpenScopedQuery(ICrmApplication& app) {
   ComPtr<IUnknown> service;
   ThrowIfFailed(app.CreateService(Bstr(kCrmQueryServiceClass).Get(), service.Receive()));
   auto query = RequireInterface<ICrmQuery>(service, u"Abfrage");
-  SessionInfo session = ReadSessionInfo(app);
-  ThrowIfFailed(query->SetSession(Bstr(session.session).Get()));
+  ThrowIfFailed(query->SetSession(Bstr(ReadSessionInfo(app).Session()).Get()));
   ThrowIfFailed(query->SetAccessScope(Variant::FromString(kAccessScope).Get()));
   return query;
 }

@@ -25,6 +25,12 @@ void ShowAndRaise(ICrmPresentationService& component, std::u16string_view parame
   BringToFront(component);
 }
 
+std::u16string ReadText(ICrmQuery& query, std::u16string_view column) {
+  Variant value;
+  ThrowIfFailed(query.FieldValue(Bstr(column).Get(), value.Receive()));
+  return VariantToText(value);
+}
+
 ComPtr<ICrmView> CreateView(ICrmApplication& app, std::u16string_view name) {
   return RequireInterface<ICrmView>(CreateComponent(app, name), name);
 }
@@ -59,11 +65,9 @@ void OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app) {
     return;
   }
   ThrowIfFailed(query->MoveToRecord(1));
-  Variant service, parameters;
-  ThrowIfFailed(query->FieldValue(Bstr(u"VIEWSERVICE").Get(), service.Receive()));
-  ThrowIfFailed(query->FieldValue(Bstr(u"PARAMETERS").Get(), parameters.Receive()));
-  std::u16string serviceName = VariantToText(service);
-  std::u16string parameterText = VariantToText(parameters);
+  // Each column is read and taken as text in turn: a null service stops before the parameters are read.
+  const std::u16string serviceName = ReadText(*query.Get(), u"VIEWSERVICE");
+  const std::u16string parameterText = ReadText(*query.Get(), u"PARAMETERS");
 
   // A stored view gets its parameter text verbatim and no context.
   ComPtr<ICrmView> view = CreateView(app, serviceName);

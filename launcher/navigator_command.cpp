@@ -30,7 +30,7 @@ std::u16string ViewCondition(std::u16string_view viewName, std::u16string_view n
 void RunNavigatorCommand(const std::vector<std::u16string>& segments) {
   if (segments.size() <= 3) return;
   ComPtr<ICrmApplication> app = ConnectCrm();
-  SessionInfo session = ReadSessionInfo(*app.Get());
+  const SessionInfo session = ReadSessionInfo(*app.Get());
 
   std::u16string name = PercentDecode(segments[3]);
   if (StartsWithIgnoringAsciiCase(name, u"0x")) {
@@ -38,7 +38,7 @@ void RunNavigatorCommand(const std::vector<std::u16string>& segments) {
     return;
   }
 
-  RecordLookup lookup = LookupUniqueRecord(u"QXFILE", NavigatorCondition(name, session.userId), *app.Get());
+  RecordLookup lookup = LookupUniqueRecord(u"QXFILE", NavigatorCondition(name, session.UserId()), *app.Get());
   if (!lookup.found) {
     platform::ShowErrorBox(FormatMessageWith(kNavigatorNotFoundMessage, name));
     return;

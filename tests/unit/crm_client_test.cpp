@@ -76,8 +76,8 @@ TEST_F(CrmClientTest, ConnectingLogsOn) {
                                      "{\"vt\":\"I4\",\"v\":0},{\"vt\":\"I4\",\"v\":0},{\"vt\":\"I4\",\"v\":0},"
                                      "{\"vt\":\"I4\",\"v\":0}]}"});
   SessionInfo session = ReadSessionInfo(*app.Get());
-  EXPECT_EQ(session.userId, u"A11CE000000000000000000000000001");
-  EXPECT_FALSE(session.session.empty());
+  EXPECT_EQ(session.UserId(), u"A11CE000000000000000000000000001");
+  EXPECT_FALSE(session.Session().empty());
 }
 
 TEST_F(CrmClientTest, AnUnregisteredClassNamesTheClassIdentifier) {
