@@ -9,6 +9,7 @@
 
 #include "base/date_time.h"
 #include "base/error.h"
+#include "platform/com/hresult.h"
 #include "platform/format_settings.h"
 #include "platform/text.h"
 
@@ -190,13 +191,21 @@ std::u16string VariantGuidToHex(const Variant& value) {
     std::uint32_t element;
     if (elementType == VT_UI1) {
       element = safe_array::GetByte(array, i);
-    } else {
+    } else if (elementType == VT_I2 || elementType == VT_I4) {
+      // Plain integer elements, read with their own width, as their unsigned bits.
+      std::int32_t wide = 0;
+      std::int16_t narrow = 0;
+      ThrowIfFailed(SafeArrayGetElement(array, &i, elementType == VT_I4 ? static_cast<void*>(&wide) : &narrow));
+      element = elementType == VT_I4 ? static_cast<std::uint32_t>(wide) : static_cast<std::uint16_t>(narrow);
+    } else if (elementType == VT_VARIANT) {
       // Variant elements: integers of any width, as their unsigned bits.
       const Variant item = safe_array::GetVariant(array, i);
       const VARIANT& v = item.Get();
       if (v.vt == VT_UI1) element = v.bVal;
       else if (v.vt == VT_I2) element = static_cast<std::uint16_t>(v.iVal);
       else element = static_cast<std::uint32_t>(item.AsInt32());
+    } else {
+      throw EVariantError(u"Ungültige Variant-Typumwandlung");
     }
     std::u16string digits;
     do {

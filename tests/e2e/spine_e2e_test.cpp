@@ -64,6 +64,12 @@ TEST_F(SpineTest, WithoutArgumentOnlyTheConfigurationIsRead) {
   EXPECT_EQ(result.stderrText, "");
   EXPECT_EQ(result.stdoutText, "");
   EXPECT_FALSE(fs::exists(dir_ / "launch.log"));
+
+  // An empty argument counts as none, as "" does on Windows.
+  const ProcessResult empty = Run(std::string());
+  EXPECT_EQ(empty.exitCode, 0);
+  EXPECT_EQ(empty.stderrText, "");
+  EXPECT_FALSE(fs::exists(dir_ / "launch.log"));
 }
 
 TEST_F(SpineTest, MissingIniIsReportedOnTheDebugOutput) {

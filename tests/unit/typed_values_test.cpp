@@ -215,6 +215,17 @@ TEST(VariantGuidToHex, WritesUpperCaseDigits) {
   array.PutVariant(6, Variant::FromInt32(0x1234));
   array.PutVariant(7, Variant::FromInt32(-1));
   EXPECT_EQ(VariantGuidToHex(Variant::FromArray(std::move(array))), u"0x0A1234FFFFFFFF");
+
+  // Plain integer elements are read with their own width.
+  SafeArray longs = SafeArray::CreateVector(VT_I4, 0, 2);
+  std::int32_t values[] = {0x0A, -2};
+  for (LONG i = 0; i < 2; ++i) ASSERT_EQ(SafeArrayPutElement(longs.Get(), &i, &values[i]), S_OK);
+  EXPECT_EQ(VariantGuidToHex(Variant::FromArray(std::move(longs))), u"0x0AFFFFFFFE");
+  SafeArray shorts = SafeArray::CreateVector(VT_I2, 0, 1);
+  std::int16_t minusOne = -1;
+  LONG first = 0;
+  ASSERT_EQ(SafeArrayPutElement(shorts.Get(), &first, &minusOne), S_OK);
+  EXPECT_EQ(VariantGuidToHex(Variant::FromArray(std::move(shorts))), u"0xFFFF");
 }
 
 TEST(CommaListToArray, KeepsEmptyPieces) {
