@@ -18,6 +18,14 @@ void AppendNumber(std::u16string& out, int value, int minDigits) {
   out += digits;
 }
 
+// 0 is Sunday (Sakamoto's method, proleptic Gregorian calendar).
+int DayOfWeek(const DateTimeParts& v) {
+  static const int kMonthOffsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  const int year = v.month < 3 ? v.year - 1 : v.year;
+  const int days = year + year / 4 - year / 100 + year / 400 + kMonthOffsets[v.month - 1] + v.day;
+  return (days % 7 + 7) % 7;
+}
+
 bool StartsWithText(std::u16string_view text, std::u16string_view prefix) {
   return StartsWithIgnoringAsciiCase(text, prefix);
 }
@@ -77,12 +85,16 @@ class Renderer {
         case u'd':
           if (n >= 5)
             Render(settings_.shortDateFormat, depth + 1);
+          else if (n >= 3)
+            AppendDayName(n == 3);
           else
             AppendNumber(out_, v_.day, n == 1 ? 1 : 2);
           break;
         case u'm':
           if (lastWasHour_)
             AppendNumber(out_, v_.minute, n == 1 ? 1 : 2);
+          else if (n >= 3 && v_.month >= 1 && v_.month <= 12)
+            out_ += n == 3 ? settings_.shortMonthNames[v_.month - 1] : settings_.longMonthNames[v_.month - 1];
           else
             AppendNumber(out_, v_.month, n == 1 ? 1 : 2);
           break;
@@ -94,7 +106,8 @@ class Renderer {
           break;
         case u'h': {
           int hour = v_.hour;
-          if (TwelveHourClockAhead(format.substr(i + count))) hour = hour == 0 ? 12 : (hour > 12 ? hour - 12 : hour);
+          if (twelveHourClock_ || TwelveHourClockAhead(format.substr(i + count)))
+            hour = hour == 0 ? 12 : (hour > 12 ? hour - 12 : hour);
           AppendNumber(out_, hour, n == 1 ? 1 : 2);
           i += count;
           lastWasHour_ = true;
@@ -122,7 +135,14 @@ class Renderer {
   std::u16string Take() { return std::move(out_); }
 
  private:
-  // am/pm and a/p are written as the format writes them, in its own case; ampm is "AM" or "PM".
+  void AppendDayName(bool shortName) {
+    if (v_.month < 1 || v_.month > 12) return;
+    const int day = DayOfWeek(v_);
+    out_ += shortName ? settings_.shortDayNames[day] : settings_.longDayNames[day];
+  }
+
+  // am/pm and a/p are written as the format writes them, in its own case; ampm is the locale's designator.
+  // Any of them makes the hours after it 12-hour ones too; aaa and aaaa are the day's names.
   bool RenderMarker(std::u16string_view format, std::size_t& i) {
     const std::u16string_view rest = format.substr(i);
     const bool afternoon = v_.hour >= 12;
@@ -133,11 +153,18 @@ class Renderer {
       out_.push_back(afternoon ? rest[2] : rest[0]);
       i += 3;
     } else if (StartsWithText(rest, u"ampm")) {
-      out_ += afternoon ? u"PM" : u"AM";
+      out_ += afternoon ? settings_.timePmString : settings_.timeAmString;
       i += 4;
+    } else if (StartsWithText(rest, u"aaa")) {
+      const bool longName = StartsWithText(rest, u"aaaa");
+      AppendDayName(!longName);
+      i += longName ? 4 : 3;
+      lastWasHour_ = false;
+      return true;
     } else {
       return false;
     }
+    twelveHourClock_ = true;
     lastWasHour_ = false;
     return true;
   }
@@ -146,6 +173,7 @@ class Renderer {
   const platform::FormatSettings& settings_;
   std::u16string out_;
   bool lastWasHour_ = false;
+  bool twelveHourClock_ = false;
 };
 
 }  // namespace

@@ -7,11 +7,12 @@
 #include "base/date_time.h"
 #include "platform/format_settings.h"
 
-// Renders `format`: d dd (day), m mm (month; the minute right after an hour), yy yyyy, h hh, n nn, s ss,
-// z zzz (milliseconds), am/pm a/p ampm (and a 12-hour clock for the hours before them), c (short date and
-// long time), "/" the date separator, ":" the time separator, '...' and "..." literal text; other
-// characters stand for themselves. Names of days and months are not rendered: ddd/dddd and mmm/mmmm
-// give the numbers.
+// Renders `format` as Delphi does: d dd (day), ddd dddd and aaa aaaa (the day's short and long name),
+// ddddd (short date), m mm (month; the minute right after an hour), mmm mmmm (the month's short and long
+// name), yy yyyy, h hh, n nn, s ss, z zzz (milliseconds), am/pm a/p (in the format's case) and ampm (the
+// locale's designator), any of which makes the hour before it and every later hour 12-hour ones, c (short
+// date and long time), "/" the date separator, ":" the time separator, '...' and "..." literal text; other
+// characters stand for themselves.
 std::u16string FormatDateTime(std::u16string_view format, const DateTimeParts& value,
                               const platform::FormatSettings& settings);
 

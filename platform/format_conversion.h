@@ -5,8 +5,8 @@
 #include <string_view>
 
 namespace platform {
-// A Windows picture ("dd.MM.yyyy", "h:mm:ss tt"): M is the month, m the minute, H/h the 24/12-hour clock,
-// t/tt the AM/PM designator, '...' a literal.
+// A Windows picture ("dd.MM.yyyy", "h:mm:ss tt"): M is the month (MMM/MMMM its name), m the minute, H/h
+// the 24/12-hour clock, tt the locale's AM/PM designator (t its one-letter form), '...' a literal.
 std::u16string FormatFromWindowsPicture(std::u16string_view picture);
 // A strftime format ("%d.%m.%Y", "%H:%M:%S", "%r").
 std::u16string FormatFromStrftime(std::string_view format);

@@ -64,7 +64,7 @@ std::u16string FormatFromWindowsPicture(std::u16string_view picture) {
       case u'H': out += count == 1 ? u"h" : u"hh"; break;
       case u'm': out += count == 1 ? u"n" : u"nn"; break;
       case u's': out += count == 1 ? u"s" : u"ss"; break;
-      case u't': out += count == 1 ? u"A/P" : u"AM/PM"; break;
+      case u't': out += count == 1 ? u"A/P" : u"ampm"; break;  // ampm is the locale's own designator
       default:
         if (IsAsciiLetter(c))
           AppendLiteral(out, Repeat(c, count), false);
@@ -109,9 +109,9 @@ std::u16string FormatFromStrftime(std::string_view format) {
       case 'l': out += u"h"; break;
       case 'M': out += padded ? u"nn" : u"n"; break;
       case 'S': out += padded ? u"ss" : u"s"; break;
-      case 'p': out += u"AM/PM"; break;
+      case 'p': out += u"ampm"; break;
       case 'P': out += u"am/pm"; break;
-      case 'r': out += u"hh:nn:ss AM/PM"; break;
+      case 'r': out += u"hh:nn:ss ampm"; break;
       case 'T': out += u"hh:nn:ss"; break;
       case 'R': out += u"hh:nn"; break;
       case 'D': out += u"mm/dd/yy"; break;

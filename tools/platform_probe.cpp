@@ -8,7 +8,7 @@
 //   ansi     TEXT                       platform::ToAnsiCodePage, as hexadecimal bytes
 //   datetime DATE TIME Y M D H N S Z    the log time stamp rendering with these short date and long time
 //                                       formats and the user's own separators
-//   format   FORMAT Y M D H N S Z       FormatDateTime with the user's own separators
+//   format   FORMAT Y M D H N S Z       FormatDateTime with the user's own separators and names
 //   separators                          the user's date, time and decimal separators
 // In TEXT and DEFAULT, \t \n \r \\ and \uXXXX stand for those characters. OUTPUT gets one line per
 // request: the request's kind, a tab and the result (UTF-8, escaped the same way).

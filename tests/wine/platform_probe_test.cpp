@@ -2,7 +2,8 @@
 // natively and for Windows (run under Wine), both in a German locale with the Windows-1252 character set,
 // must give the same results row for row. Rows where the two systems are known to differ by design
 // (the INI reader's treatment of ";" keys, the transliteration of characters Windows has no best fit
-// for) are left out of the table.
+// for, the short day names and AM/PM designators, which glibc's and Wine's locale data give differently:
+// "So" and "" against "So." and "AM") are left out of the table.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -91,6 +92,9 @@ const char kTable[] =
     "format\tyyyy-mm-dd hh:nn:ss\t2018\t5\t4\t3\t7\t1\t0\n"
     "format\td/m/yy h:n:s\t2018\t5\t4\t3\t7\t1\t0\n"
     "format\t'literal' \"text\" yy\t2018\t5\t4\t3\t7\t1\t0\n"
+    "format\tdddd, d. mmmm yyyy\t2018\t3\t4\t13\t7\t1\t0\n"
+    "format\tdddd mmmm\t2018\t10\t3\t13\t7\t1\t0\n"
+    "format\tmmm\t2018\t3\t4\t13\t7\t1\t0\n"
     "separators\n";
 
 std::vector<std::string> ReadLines(const fs::path& path) {
