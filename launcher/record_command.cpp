@@ -84,7 +84,7 @@ void NewRecord(const TableForm& target, const std::u16string& table, const std::
   // Values the form takes only once the record exists; the e-mail form has no use for them.
   SAFEARRAY* names = content.deferred.names.Array();
   if (!names || !target.form) return;
-  for (LONG i = safe_array::LowerBound(names); i <= safe_array::UpperBound(names); ++i) {
+  for (LONG i = safe_array::LowerBound(names), last = safe_array::UpperBound(names); i <= last; ++i) {
     Bstr name(VariantToText(safe_array::GetVariant(names, i)));
     Variant value = safe_array::GetVariant(content.deferred.values.Array(), i);
     ThrowIfFailed(target.form->ApplyValue(name.Get(), value.Get()));

@@ -1,59 +1,38 @@
 #include "platform/format_settings.h"
 
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/format_conversion.h"
 #include "platform/text.h"
+#include "platform/user_locale_posix.h"
 
 namespace platform {
 namespace {
 
-bool IsUtf8(std::string_view charset) { return charset == "UTF-8" || charset == "utf8" || charset == "UTF8"; }
-
 // The locale's texts (month names, say) are in its own character set; what iconv cannot read becomes U+FFFD.
-std::u16string ToUtf16(std::string_view text, const std::string& charset) {
-  if (IsUtf8(charset)) return Utf8ToUtf16(text);
-  iconv_t converter = iconv_open("UTF-16LE", charset.c_str());
-  if (converter == reinterpret_cast<iconv_t>(-1)) return Utf8ToUtf16(text);
-  std::string input(text);
-  std::string bytes;
-  char buffer[256];
-  char* in = input.data();
-  std::size_t inLeft = input.size();
-  while (inLeft > 0) {
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
-    const std::size_t result = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
-    bytes.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-    if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      bytes += "\xFD\xFF";
-      ++in;
-      --inLeft;
-    }
-  }
-  iconv_close(converter);
+std::u16string ToUtf16(std::string_view text) {
+  if (posix::IsUtf8Charset(posix::UserCharset())) return Utf8ToUtf16(text);
+  const std::optional<std::string> bytes = posix::ConvertCharset("UTF-16LE", posix::UserCharset(), text, "\xFD\xFF", 1);
+  if (!bytes) return Utf8ToUtf16(text);
   std::u16string out;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-    out.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                        static_cast<unsigned char>(bytes[i + 1]) << 8));
+  for (std::size_t i = 0; i + 1 < bytes->size(); i += 2)
+    out.push_back(static_cast<char16_t>(static_cast<unsigned char>((*bytes)[i]) |
+                                        static_cast<unsigned char>((*bytes)[i + 1]) << 8));
   return out;
 }
 
 // The environment's locale (LC_ALL, LC_TIME, LANG ...), read without changing the process's own.
 FormatSettings ReadUserFormatSettings() {
-  locale_t locale = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  const locale_t locale = posix::UserLocale();
   FormatSettings settings;
-  const std::string charset = nl_langinfo_l(CODESET, locale);
   // Names the locale leaves empty keep their English defaults; an empty designator is the locale's choice.
   const auto read = [&](nl_item item, std::u16string& target, bool keepEmpty) {
-    const std::u16string text = ToUtf16(nl_langinfo_l(item, locale), charset);
+    const std::u16string text = ToUtf16(nl_langinfo_l(item, locale));
     if (!text.empty() || keepEmpty) target = text;
   };
   const nl_item shortMonths[12] = {ABMON_1, ABMON_2, ABMON_3, ABMON_4,  ABMON_5,  ABMON_6,
@@ -75,7 +54,6 @@ FormatSettings ReadUserFormatSettings() {
   settings.shortDateFormat = FormatFromStrftime(nl_langinfo_l(D_FMT, locale));
   settings.longTimeFormat = FormatFromStrftime(nl_langinfo_l(T_FMT, locale));
   const char radix = nl_langinfo_l(RADIXCHAR, locale)[0];
-  freelocale(locale);
   if (settings.shortDateFormat.empty()) settings.shortDateFormat = u"mm/dd/yy";
   if (settings.longTimeFormat.empty()) settings.longTimeFormat = u"hh:nn:ss";
   settings.dateSeparator = SeparatorOf(settings.shortDateFormat, u'/');
