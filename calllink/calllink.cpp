@@ -1,0 +1,53 @@
+#include <string_view>
+
+#include "calllink/command.h"
+
+namespace calllink {
+namespace {
+
+constexpr std::u16string_view kUsage =
+    u"usage: calllink <command> [arguments]\n"
+    u"\n"
+    u"  explain [--json] LINK                 what the launcher would do with LINK, without a CRM\n"
+    u"  build new|view TABLE [NAME=VALUE ...] [--scheme S]\n"
+    u"  build edit TABLE FILTER|0xHEX [--scheme S]\n"
+    u"  build nav NAVIGATOR [VIEW ...] [--scheme S]\n"
+    u"                                        the link that hands the CRM exactly these texts\n"
+    u"  register [--scheme S] [--all-users]   make links of scheme S start the launcher beside calllink\n"
+    u"  unregister [--scheme S] [--all-users] remove that registration\n"
+    u"  doctor [--connect]                    check the installation (and log on to the CRM)\n"
+    u"\n"
+    u"Example:\n"
+    u"  calllink explain \"tarnvik://new/ADDRESS?NAME=M%25C3%25BCller&CITY=Kiel\"\n";
+
+struct Command {
+  std::u16string_view word;
+  int (*run)(const Arguments&, CommandOutput&);
+};
+
+constexpr Command kCommands[] = {
+    {u"explain", RunExplainCommand},       {u"build", RunBuildCommand},   {u"register", RunRegisterCommand},
+    {u"unregister", RunUnregisterCommand}, {u"doctor", RunDoctorCommand},
+};
+
+}  // namespace
+
+int RunCalllink(const Arguments& arguments, CommandOutput& output) {
+  if (arguments.empty()) {
+    output.err += kUsage;
+    return kExitUsage;
+  }
+  const std::u16string_view word = arguments.front();
+  if (word == u"help" || word == u"--help" || word == u"-h" || word == u"/?") {
+    output.out += kUsage;
+    return kExitOk;
+  }
+  for (const Command& command : kCommands) {
+    if (word == command.word) return command.run(Arguments(arguments.begin() + 1, arguments.end()), output);
+  }
+  output.err += u"calllink: unknown command \"" + std::u16string(word) + u"\"\n\n";
+  output.err += kUsage;
+  return kExitUsage;
+}
+
+}  // namespace calllink

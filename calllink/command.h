@@ -1,0 +1,32 @@
+// The commands of calllink, the console companion for people who write and deploy call links.
+// Each command takes the arguments after its own word, writes into `output` and returns the exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace calllink {
+
+using Arguments = std::vector<std::u16string>;
+
+struct CommandOutput {
+  std::u16string out;  // standard output
+  std::u16string err;  // standard error: usage errors and failures
+};
+
+enum ExitCode : int {
+  kExitOk = 0,
+  kExitFailed = 1,  // the command ran and the answer is "no" (a link that ends in a box, a FAIL, ...)
+  kExitUsage = 2,   // the command line itself is wrong
+};
+
+int RunExplainCommand(const Arguments& arguments, CommandOutput& output);
+int RunBuildCommand(const Arguments& arguments, CommandOutput& output);
+int RunRegisterCommand(const Arguments& arguments, CommandOutput& output);
+int RunUnregisterCommand(const Arguments& arguments, CommandOutput& output);
+int RunDoctorCommand(const Arguments& arguments, CommandOutput& output);
+
+// The whole program: picks the command by its word, or prints the usage.
+int RunCalllink(const Arguments& arguments, CommandOutput& output);
+
+}  // namespace calllink

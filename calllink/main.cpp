@@ -1,0 +1,11 @@
+#include "calllink/command.h"
+#include "platform/console.h"
+#include "platform/entry/console_entry.h"
+
+int ConsoleMain(const std::vector<std::u16string>& arguments) {
+  calllink::CommandOutput output;
+  const int exitCode = calllink::RunCalllink(arguments, output);
+  if (!output.out.empty()) platform::ConsoleWrite(platform::ConsoleStream::kOutput, output.out);
+  if (!output.err.empty()) platform::ConsoleWrite(platform::ConsoleStream::kError, output.err);
+  return exitCode;
+}
