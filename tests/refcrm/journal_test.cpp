@@ -5,14 +5,14 @@
 // The value forms are those of platform/com/variant_json.h (tested with it); a line puts them together.
 namespace {
 
-using namespace refcrm;
+namespace journal = refcrm::json;
 
 TEST(JournalLines, JoinTheCallAndItsArguments) {
-  EXPECT_EQ(json::CallLine("ICrmForm.Prepare", {json::Bool(VARIANT_TRUE)}),
+  EXPECT_EQ(journal::CallLine("ICrmForm.Prepare", {journal::Bool(VARIANT_TRUE)}),
             R"({"call":"ICrmForm.Prepare","args":[{"vt":"BOOL","v":true}]})");
-  EXPECT_EQ(json::CallLine("ICrmQuery.Open", {json::String(u"SELECT 1"), json::Int(2)}),
+  EXPECT_EQ(journal::CallLine("ICrmQuery.Open", {journal::String(u"SELECT 1"), journal::Int(2)}),
             R"({"call":"ICrmQuery.Open","args":["SELECT 1",{"vt":"I4","v":2}]})");
-  EXPECT_EQ(json::CallLine("ICrmQuery.IsEof", {}), R"({"call":"ICrmQuery.IsEof","args":[]})");
+  EXPECT_EQ(journal::CallLine("ICrmQuery.IsEof", {}), R"({"call":"ICrmQuery.IsEof","args":[]})");
 }
 
 }  // namespace
