@@ -54,11 +54,10 @@ std::string FormCall(const Explanation& e, const char* operation) {
 }
 
 void ExplainNew(Explanation& e, bool emailForm) {
-  NewExplanation part;
+  NewExplanation& part = e.newRecord.emplace();
   part.emailForm = emailForm;
-  part.content = BuildNewRecordContent(e.table, e.parameterText);
-  e.newRecord = std::move(part);
-  const NewRecordContent& content = e.newRecord->content;
+  FillNewRecordContent(e.table, e.parameterText, part.content);
+  const NewRecordContent& content = part.content;
   Call(e, FormCall(e, "SetParameters"), {Text(content.parameters)});
   const std::string names = Value(content.fields.names);
   const std::string values = FieldValuesJson(content.fields, content.startsNow);

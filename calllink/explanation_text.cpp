@@ -71,6 +71,10 @@ void NewSection(std::u16string& out, const Explanation& e) {
     if (item.written != item.text) out += u", written " + QuotedText(item.written);
     out += u"\n";
   }
+  if (e.error) {
+    out += u"  the value of the last item fails, so nothing more is handed over (see the result below)\n";
+    return;
+  }
   out += part.emailForm ? u"  NewEMail receives the fields:\n" : u"  NewRecord receives the fields:\n";
   Pairs(out, u"    ", content.fields, content.startsNow);
   if (content.deferred.names.Array()) {

@@ -14,6 +14,11 @@ Variant CurrentDateTime() { return Variant::FromDate(*EncodeDateTime(platform::L
 
 NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string_view parameterText) {
   NewRecordContent content;
+  FillNewRecordContent(table, parameterText, content);
+  return content;
+}
+
+void FillNewRecordContent(std::u16string_view table, std::u16string_view parameterText, NewRecordContent& content) {
   ParameterList items = ParseParameterList(parameterText);
   content.parameters.append(u"|F|=TABLENAME\r\n").append(table).append(u"\r\n");
   if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) content.parameters += u"|F|=Mode\r\nEMailModeSendNew\r\n";
@@ -53,5 +58,4 @@ NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string
     AddNameValue(fields, u"END_DT", CurrentDateTime());
     content.startsNow = true;
   }
-  return content;
 }

@@ -26,3 +26,6 @@ struct NewRecordContent {
 };
 
 NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string_view parameterText);
+// The same into an empty `content`, which keeps what was taken up to an error: the last item is the one
+// whose value failed.
+void FillNewRecordContent(std::u16string_view table, std::u16string_view parameterText, NewRecordContent& content);
