@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "calllink/explanation_json.h"
+#include "calllink/explanation_text.h"
 #include "platform/com/variant_json.h"
 #include "platform/text.h"
 
@@ -175,6 +178,27 @@ TEST(Explain, KeepsWhereEachNewItemWent) {
   EXPECT_EQ(got, expected);
   EXPECT_FALSE(e.newRecord->content.startsNow);
   EXPECT_TRUE(Explain(u"x://new/appointment").newRecord->content.startsNow);
+}
+
+// Bad input never escapes as an exception, and both renderings can be made of whatever comes out.
+TEST(Explain, AnswersEveryLink) {
+  static const std::u16string kPieces[] = {
+      u"x://", u"tarnvik://", u"new/", u"edit/", u"view/", u"nav/", u"NAV/", u"ADDRESS", u"APPOINTMENT", u"EMAILSTORE",
+      u"DOCUMENT", u"?", u"/", u"&", u"=", u"%", u"%25", u"%2", u"%u", u"%uD800", u"\"", u"(", u")", u"int(", u"date(",
+      u"datetime(", u"float(", u"guid(", u"0x", u"0X0A", u"Link=", u"TemplateGUID=", u"START_DT=", u"END_DT=", u"a",
+      u"1", u"9", u"-", u" ", u"+", u",", u"\r\n", std::u16string(1, u'\0'), u"\xD800", u"\U0001F600", u"ü"};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 4000; ++round) {
+    std::u16string link;
+    const int pieces = std::uniform_int_distribution<int>(0, 14)(rng);
+    for (int i = 0; i < pieces; ++i)
+      link += kPieces[std::uniform_int_distribution<std::size_t>(0, std::size(kPieces) - 1)(rng)];
+    Explanation e;
+    ASSERT_NO_THROW(e = Explain(link)) << U8(link);
+    EXPECT_EQ(e.ReachesCrm(), !e.box.has_value());
+    EXPECT_FALSE(RenderJson(e).empty());
+    EXPECT_FALSE(RenderText(e).empty());
+  }
 }
 
 }  // namespace
