@@ -184,10 +184,14 @@ std::u16string RenderText(const Explanation& e) {
   if (e.navigator) NavigatorSection(out, e);
 
   if (!e.calls.empty()) {
-    out += u"\ncalls the CRM receives (arguments as the reference CRM's journal shows them), given the table's form:\n";
+    out += u"\ncalls the CRM receives, with their arguments as the reference CRM's journal shows them";
+    out += e.route == Route::kRecord ? u" (assuming the CRM has a form for the table):\n" : u":\n";
     for (const PredictedCall& call : e.calls) {
       out += u"  " + Ascii(call.name) + u" [";
-      for (std::size_t i = 0; i < call.args.size(); ++i) out += (i ? u"," : u"") + Utf8ToUtf16(call.args[i]);
+      for (std::size_t i = 0; i < call.args.size(); ++i) {
+        if (i) out += u',';
+        out += Utf8ToUtf16(call.args[i]);
+      }
       out += u"]";
       if (!call.when.empty()) out += u"   " + call.when;
       out += u"\n";

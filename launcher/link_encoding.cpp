@@ -7,7 +7,10 @@
 
 namespace {
 
-std::u16string Quoted(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
+std::u16string Quoted(std::u16string_view text) {
+  std::u16string quoted = u"\"";
+  return quoted.append(text).append(u"\"");
+}
 
 [[noreturn]] void Refuse(std::u16string_view what, std::u16string_view why) {
   throw ELinkError(std::u16string(what) + u": " + std::u16string(why));
