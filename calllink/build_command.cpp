@@ -53,8 +53,7 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
   const std::u16string command = AsciiLower(words[0]);
   if (command != u"new" && command != u"view" && command != u"edit" && command != u"nav")
     return UsageError(output, u"unknown command \"" + words[0] + u"\" (new, view, edit or nav)");
-  if (words.size() < 2)
-    return UsageError(output, command == u"nav" ? u"no navigator given" : u"no table given");
+  if (words.size() < 2) return UsageError(output, command == u"nav" ? u"no navigator given" : u"no table given");
 
   std::u16string link;
   try {

@@ -37,7 +37,8 @@ int RunExplainCommand(const Arguments& arguments, CommandOutput& output) {
     } else if (!optionsEnded && !argument.empty() && argument[0] == u'-') {
       return UsageError(output, u"unknown option \"" + argument + u"\"");
     } else if (link) {
-      return UsageError(output, u"one link only (put the link in double quotes: the shell splits it at spaces and \"&\")");
+      return UsageError(output,
+                        u"one link only (put the link in double quotes: the shell splits it at spaces and \"&\")");
     } else {
       link = &argument;
     }

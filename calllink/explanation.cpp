@@ -70,7 +70,8 @@ void ExplainNew(Explanation& e, bool emailForm) {
   if (SAFEARRAY* deferred = content.deferred.names.Array()) {
     for (LONG i = safe_array::LowerBound(deferred), last = safe_array::UpperBound(deferred); i <= last; ++i)
       Call(e, "ICrmForm.ApplyValue",
-           {Value(safe_array::GetVariant(deferred, i)), Value(safe_array::GetVariant(content.deferred.values.Array(), i))});
+           {Value(safe_array::GetVariant(deferred, i)),
+            Value(safe_array::GetVariant(content.deferred.values.Array(), i))});
   }
 }
 
@@ -134,8 +135,10 @@ void ExplainNavigator(Explanation& e) {
   if (StartsWithIgnoringAsciiCase(part.name, u"0x")) {
     part.byIdentifier = true;
     if (!IsViewIdentifier(part.name)) {
-      Refuse(e, kViewCannotOpenMessage, u"\"" + part.name + u"\" begins with 0x, so it is taken for a view identifier, "
-                                        u"and it is none (0x and hexadecimal digits only)");
+      Refuse(e, kViewCannotOpenMessage,
+             u"\"" + part.name +
+                 u"\" begins with 0x, so it is taken for a view identifier, "
+                 u"and it is none (0x and hexadecimal digits only)");
       return;
     }
     Call(e, "ICrmQuery.Open", {Text(StoredViewStatement(part.name)), kTrue});

@@ -60,7 +60,8 @@ std::string NewJson(const NewExplanation& part) {
   Object fields, deferred;
   fields.Raw("names", json::Value(content.fields.names.Get()))
       .Raw("values", FieldValuesJson(content.fields, content.startsNow));
-  deferred.Raw("names", json::Value(content.deferred.names.Get())).Raw("values", json::Value(content.deferred.values.Get()));
+  deferred.Raw("names", json::Value(content.deferred.names.Get()))
+      .Raw("values", json::Value(content.deferred.values.Get()));
   return Object()
       .Str("form", part.emailForm ? u"e-mail" : u"record")
       .Str("parameters", content.parameters)
@@ -87,8 +88,9 @@ std::string EditJson(const EditExplanation& part) {
 std::string ViewJson(const Explanation& e) {
   return Object()
       .Str("component", e.table)
-      .Raw("items", Array(e.view->items,
-                          [](const auto& item) { return Object().Str("name", item.first).Str("value", item.second).Done(); }))
+      .Raw("items",
+           Array(e.view->items,
+                 [](const auto& item) { return Object().Str("name", item.first).Str("value", item.second).Done(); }))
       .Str("parameters", e.view->componentParameters)
       .Done();
 }
@@ -98,16 +100,19 @@ std::string NavigatorJson(const NavigatorExplanation& part) {
   out.Str("name", part.name).Bool("identifier", part.byIdentifier);
   if (!part.byIdentifier) {
     out.Str("condition", part.condition).Raw("levels", Array(part.levels, [](const NavigatorLevel& level) {
-      return Object().Int("level", level.level).Str("keyword", level.keyword).Str("condition", level.condition).Done();
-    }));
+                                               return Object()
+                                                   .Int("level", level.level)
+                                                   .Str("keyword", level.keyword)
+                                                   .Str("condition", level.condition)
+                                                   .Done();
+                                             }));
   }
   return out.Done();
 }
 
 std::string CallJson(const PredictedCall& call) {
   Object out;
-  out.Raw("call", AsciiString(call.name))
-      .Raw("args", Array(call.args, [](const std::string& arg) { return arg; }));
+  out.Raw("call", AsciiString(call.name)).Raw("args", Array(call.args, [](const std::string& arg) { return arg; }));
   if (!call.when.empty()) out.Str("when", call.when);
   return out.Done();
 }
@@ -128,11 +133,14 @@ std::string RenderJson(const Explanation& e) {
   out.Raw("calls", Array(e.calls, CallJson)).Bool("reachesCrm", e.ReachesCrm());
   if (e.box) out.Str("box", *e.box).Str("reason", e.reason);
   if (e.error)
-    out.Raw("error",
-            Object().Str("class", e.error->className).Str("message", e.error->message).Str("log", e.error->LogText()).Done());
+    out.Raw("error", Object()
+                         .Str("class", e.error->className)
+                         .Str("message", e.error->message)
+                         .Str("log", e.error->LogText())
+                         .Done());
   out.Raw("warnings", Array(e.warnings, [](const Warning& w) {
-    return Object().Raw("code", AsciiString(w.code)).Str("message", w.message).Str("fix", w.fix).Done();
-  }));
+            return Object().Raw("code", AsciiString(w.code)).Str("message", w.message).Str("fix", w.fix).Done();
+          }));
   return out.Done();
 }
 

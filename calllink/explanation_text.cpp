@@ -52,7 +52,8 @@ void Pairs(std::u16string& out, std::u16string_view indent, const FieldArrays& f
   }
   for (LONG i = safe_array::LowerBound(names), last = safe_array::UpperBound(names); i <= last; ++i) {
     const std::u16string name = safe_array::GetVariant(names, i).AsString();
-    const bool now = startsNow && (EqualsIgnoringAsciiCase(name, u"START_DT") || EqualsIgnoringAsciiCase(name, u"END_DT"));
+    const bool now =
+        startsNow && (EqualsIgnoringAsciiCase(name, u"START_DT") || EqualsIgnoringAsciiCase(name, u"END_DT"));
     out.append(indent).append(QuotedText(name)).append(u" = ");
     out.append(now ? u"DATE, the current local time with milliseconds (APPOINTMENT without START_DT)"
                    : ValueText(safe_array::GetVariant(fields.values.Array(), i)));
@@ -94,8 +95,9 @@ void EditSection(std::u16string& out, const Explanation& e) {
   out += u"\nedit looks the record up by the filter " + QuotedText(e.parameterText) + u":\n";
   out += u"  SQL: " + part.statement + u"\n";
   out += u"  one match: the form opens it and comes to the front\n";
-  out += u"  no match: \"Der Datensatz konnte nicht gefunden werden oder Sie verfügen nicht über ausreichend "
-         u"Rechte.\", and the log names the filter\n";
+  out +=
+      u"  no match: \"Der Datensatz konnte nicht gefunden werden oder Sie verfügen nicht über ausreichend "
+      u"Rechte.\", and the log names the filter\n";
   out += u"  several matches: the list component opens with the parameter text\n";
   Lines(out, u"    ", part.listParameters);
 }
@@ -169,11 +171,12 @@ std::u16string ValueText(const Variant& value) {
 std::u16string RenderText(const Explanation& e) {
   std::u16string out = u"link: " + e.link + u"\n";
   out += u"segments:";
-  for (std::size_t i = 0; i < e.segments.size(); ++i) out += u" [" + Number(static_cast<int>(i)) + u"] " + QuotedText(e.segments[i]);
+  for (std::size_t i = 0; i < e.segments.size(); ++i)
+    out += u" [" + Number(static_cast<int>(i)) + u"] " + QuotedText(e.segments[i]);
   out += e.segments.empty() ? u" (none)\n" : u"\n";
   if (e.route == Route::kRecord) {
-    out += u"route: record command " + QuotedText(e.command) + u" on table " + QuotedText(e.table) + u", with " + e.form +
-           u"\n";
+    out += u"route: record command " + QuotedText(e.command) + u" on table " + QuotedText(e.table) + u", with " +
+           e.form + u"\n";
     out += u"parameter text (the parameter segment decoded once): " + QuotedText(e.parameterText) + u"\n";
   } else if (e.route == Route::kNavigator) {
     out += u"route: navigator command\n";

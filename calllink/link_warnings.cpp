@@ -53,8 +53,9 @@ std::u16string Joined(const std::vector<std::u16string>& texts) {
 void CheckDecoding(Collector& out, std::u16string_view encoded, std::u16string_view decoding, std::u16string_view fix) {
   const std::vector<std::u16string> eaten = EatenEscapes(encoded);
   if (!eaten.empty())
-    out.Add("percent-eaten", std::u16string(decoding) + u" drops " + Joined(eaten) +
-                                 u": a \"%\" without two hexadecimal digits after it is dropped with them",
+    out.Add("percent-eaten",
+            std::u16string(decoding) + u" drops " + Joined(eaten) +
+                u": a \"%\" without two hexadecimal digits after it is dropped with them",
             std::u16string(fix));
   if (Replacements(PercentDecode(encoded)) > Replacements(encoded))
     out.Add("percent-changed", std::u16string(decoding) + u" yields bytes that are not UTF-8; they arrive as U+FFFD",
@@ -108,17 +109,21 @@ void CheckItems(Collector& out, const std::u16string& parameterText, bool isNew)
   for (int i = 0; i < items.Count(); ++i) {
     const std::u16string& item = items.Item(i);
     if (item.empty())
-      out.Add("empty-item", u"item " + Utf8ToUtf16(std::to_string(i + 1)) +
-                                u" is empty (\"&&\" or a trailing \"&\"): it becomes a field with an empty name",
+      out.Add("empty-item",
+              u"item " + Utf8ToUtf16(std::to_string(i + 1)) +
+                  u" is empty (\"&&\" or a trailing \"&\"): it becomes a field with an empty name",
               u"drop the extra \"&\"");
     else if (item.find(u'=') == std::u16string::npos)
       out.Add("item-without-equals",
-              u"the item " + Q(item) + u" has no \"=\": it arrives as an empty name with an empty value, most "
-              u"likely the rest of a value cut at a single-encoded \"&\"",
+              u"the item " + Q(item) +
+                  u" has no \"=\": it arrives as an empty name with an empty value, most "
+                  u"likely the rest of a value cut at a single-encoded \"&\"",
               fix);
     else if (items.Name(i).empty())
-      out.Add("empty-name", u"the item " + Q(item) + u" has an empty name, most likely the rest of a value cut at a "
-                                                     u"single-encoded \"&\"",
+      out.Add("empty-name",
+              u"the item " + Q(item) +
+                  u" has an empty name, most likely the rest of a value cut at a "
+                  u"single-encoded \"&\"",
               fix);
   }
 }
@@ -143,19 +148,23 @@ void CheckNewItems(Collector& out, const Explanation& e) {
       continue;
     }
     if (++seen[AsciiLower(item.name)] == 2)
-      out.Add("field-twice", item.name + u" is given more than once: the field keeps its first place and the last value",
+      out.Add("field-twice",
+              item.name + u" is given more than once: the field keeps its first place and the last value",
               u"give each field once");
     if (EqualsIgnoringAsciiCase(item.name, u"END_DT")) endGiven = true;
     if (const auto word = TypeWordOf(item.text)) {
       if (const auto meant = MeantTypeWord(*word))
-        out.Add("misspelt-type", Q(item.text) + u" is no typed value: the type word " + Q(*word) +
-                                     u" is unknown, so " + item.name + u" gets the text",
+        out.Add("misspelt-type",
+                Q(item.text) + u" is no typed value: the type word " + Q(*word) + u" is unknown, so " + item.name +
+                    u" gets the text",
                 u"write " + std::u16string(*meant) + u"(...); the type words are date, datetime, int, float, guid");
       if (*word == u"float") {
         const std::u16string_view argument = TypedArgument(item.text);
         if (argument.find_first_of(u".,") != std::u16string_view::npos)
-          out.Add("float-locale", Q(item.text) + u": the decimal separator is the one of the locale of whoever "
-                                                 u"clicks the link, so it fails (or reads otherwise) elsewhere",
+          out.Add("float-locale",
+                  Q(item.text) +
+                      u": the decimal separator is the one of the locale of whoever "
+                      u"clicks the link, so it fails (or reads otherwise) elsewhere",
                   u"write the number without a separator, with an exponent: float(15E-1) for 1.5");
       }
     }
@@ -165,8 +174,9 @@ void CheckNewItems(Collector& out, const Explanation& e) {
   if (links > 0 && e.newRecord->emailForm)
     out.Add("link-dropped", u"the e-mail form drops Link items", u"leave them out, or link after saving the e-mail");
   if (content.startsNow && endGiven)
-    out.Add("end-without-start", u"END_DT without START_DT on APPOINTMENT: both become the current time, so the "
-                                 u"given END_DT is overwritten",
+    out.Add("end-without-start",
+            u"END_DT without START_DT on APPOINTMENT: both become the current time, so the "
+            u"given END_DT is overwritten",
             u"give START_DT too");
 }
 
@@ -180,8 +190,7 @@ void CheckRecordCommand(Collector& out, const Explanation& e) {
     out.Add("ignored-segments", u"everything after the parameter segment is ignored: " + Q(ignored),
             u"inside a value write \"/\" as %2F and \"?\" as %3F");
   }
-  if (e.segments.size() >= 5)
-    CheckDecoding(out, e.segments[4], u"the link's decoding", u"write \"%\" as %25");
+  if (e.segments.size() >= 5) CheckDecoding(out, e.segments[4], u"the link's decoding", u"write \"%\" as %25");
   const bool isNew = EqualsIgnoringAsciiCase(e.command, u"new");
   if (isNew || EqualsIgnoringAsciiCase(e.command, u"view")) {
     CheckItems(out, e.parameterText, isNew);
@@ -213,8 +222,9 @@ void CheckNavigator(Collector& out, const Explanation& e) {
   }
   for (const NavigatorLevel& level : nav.levels)
     if (level.keyword.empty())
-      out.Add("empty-keyword", u"the keyword of level " + Utf8ToUtf16(std::to_string(level.level)) +
-                                   u" is empty (a link ending in \"/\"?): no view has it",
+      out.Add("empty-keyword",
+              u"the keyword of level " + Utf8ToUtf16(std::to_string(level.level)) +
+                  u" is empty (a link ending in \"/\"?): no view has it",
               u"drop the trailing \"/\"");
 }
 
@@ -225,8 +235,10 @@ std::vector<Warning> FindWarnings(const Explanation& e) {
   if (!e.segments.empty()) {
     const std::u16string& scheme = e.segments[0];
     if (scheme.size() == 2 && scheme[1] == u':' && AsciiToLower(scheme[0]) >= u'a' && AsciiToLower(scheme[0]) <= u'z')
-      out.Add("one-letter-scheme", u"the scheme " + Q(scheme) + u" has one letter: the Windows shell takes it for a "
-                                                                u"drive letter, so a click never reaches the launcher",
+      out.Add("one-letter-scheme",
+              u"the scheme " + Q(scheme) +
+                  u" has one letter: the Windows shell takes it for a "
+                  u"drive letter, so a click never reaches the launcher",
               u"use a scheme of two letters or more, e.g. tarnvik:");
   }
   if (e.route == Route::kRecord) CheckRecordCommand(out, e);

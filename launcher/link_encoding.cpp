@@ -20,7 +20,8 @@ bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' &
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool KeptAsIs(char16_t c) {
-  return IsAsciiLetter(c) || IsAsciiDigit(c) || std::u16string_view(u"-._~()!*',:;=@$").find(c) != std::u16string_view::npos;
+  return IsAsciiLetter(c) || IsAsciiDigit(c) ||
+         std::u16string_view(u"-._~()!*',:;=@$").find(c) != std::u16string_view::npos;
 }
 
 bool HasLoneSurrogate(std::u16string_view text) {
@@ -62,8 +63,10 @@ void CheckTable(std::u16string_view table) {
     if (c == u'%') Refuse(what, u"the table segment is never decoded, so \"%\" cannot be written");
     if (c <= 32 || c == 0x7F) Refuse(what, u"spaces and control characters cannot be written undecoded");
     if (c == u'#' || c == u'"') Refuse(what, u"\"#\" and '\"' are not carried undecoded by browsers and shells");
-    if (c >= 0x80) Refuse(what, u"browsers and mail programs percent-encode non-ASCII characters, and the table "
-                                u"segment is never decoded");
+    if (c >= 0x80)
+      Refuse(what,
+             u"browsers and mail programs percent-encode non-ASCII characters, and the table "
+             u"segment is never decoded");
   }
 }
 
@@ -152,7 +155,9 @@ std::u16string BuildNewLink(std::u16string_view scheme, std::u16string_view tabl
   return link + u"?" + ParameterSegment(listItems);
 }
 
-std::u16string BuildViewLink(std::u16string_view scheme, std::u16string_view table, const std::vector<LinkItem>& items) {
+std::u16string BuildViewLink(std::u16string_view scheme,
+                             std::u16string_view table,
+                             const std::vector<LinkItem>& items) {
   std::u16string link = Prefix(scheme, u"view", table);
   if (items.empty()) return link;
   std::vector<std::u16string> listItems;
@@ -185,7 +190,8 @@ std::u16string BuildEditLink(std::u16string_view scheme, std::u16string_view tab
   return link + u"/" + PercentEncode(filter);
 }
 
-std::u16string BuildNavigatorLink(std::u16string_view scheme, std::u16string_view navigator,
+std::u16string BuildNavigatorLink(std::u16string_view scheme,
+                                  std::u16string_view navigator,
                                   const std::vector<std::u16string>& views) {
   CheckScheme(scheme);
   CheckText(u"navigator", navigator);

@@ -40,9 +40,12 @@ std::size_t SkipValue(std::string_view text, std::size_t at) {
   for (std::size_t i = at; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-      else continue;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+      else
+        continue;
     } else if (c == '"') {
       inString = true;
       continue;
@@ -103,7 +106,8 @@ struct Prediction {
 };
 
 std::string Replace(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
   return text;
 }
 
@@ -130,7 +134,8 @@ std::vector<Prediction> Predictions(const std::string& json) {
   for (const std::string& call : Elements(Member(json, "calls"))) {
     std::string name = Member(call, "call");
     name = name.substr(1, name.size() - 2);
-    if (Compared(name)) predictions.push_back({name, ArgumentsPattern(Member(call, "args")), !Member(call, "when").empty()});
+    if (Compared(name))
+      predictions.push_back({name, ArgumentsPattern(Member(call, "args")), !Member(call, "when").empty()});
   }
   return predictions;
 }
@@ -143,7 +148,8 @@ std::string Describe(const std::vector<JournalCall>& calls) {
 
 std::string Describe(const std::vector<Prediction>& predictions) {
   std::string text;
-  for (const auto& p : predictions) text += "  " + p.name + " " + p.pattern + (p.conditional ? "   (conditional)\n" : "\n");
+  for (const auto& p : predictions)
+    text += "  " + p.name + " " + p.pattern + (p.conditional ? "   (conditional)\n" : "\n");
   return text;
 }
 
@@ -161,9 +167,7 @@ class AgreementTest : public testing::TestWithParam<std::size_t> {};
 TEST_P(AgreementTest, ExplainPredictsWhatTheCrmReceives) {
   const E2eCase& c = Cases()[GetParam()];
   SCOPED_TRACE("case [" + c.title + "] at line " + std::to_string(c.lineNumber));
-  if (!c.link) GTEST_SKIP() << "no link";
-
-  const Calllink explained = RunCalllink({"explain", "--json", *c.link});
+  const Calllink explained = RunCalllink({"explain", "--json", c.link.value()});
   ASSERT_TRUE(explained.exitCode == 0 || explained.exitCode == 1) << explained.err;
   ASSERT_TRUE(explained.out.starts_with("{")) << explained.out << explained.err;
   const bool reachesCrm = Member(explained.out, "reachesCrm") == "true";
@@ -185,7 +189,8 @@ TEST_P(AgreementTest, ExplainPredictsWhatTheCrmReceives) {
            !(predicted[next].name == call.name && GlobMatch(predicted[next].pattern, call.arguments)))
       ++next;
     ASSERT_LT(next, predicted.size()) << "not predicted: " << call.name << " " << call.arguments << "\npredicted:\n"
-                                      << Describe(predicted) << "received:\n" << Describe(received);
+                                      << Describe(predicted) << "received:\n"
+                                      << Describe(received);
     EXPECT_EQ(predicted[next].name, call.name);
     EXPECT_TRUE(GlobMatch(predicted[next].pattern, call.arguments))
         << "predicted: " << predicted[next].pattern << "\nreceived:  " << call.arguments;
@@ -194,8 +199,9 @@ TEST_P(AgreementTest, ExplainPredictsWhatTheCrmReceives) {
   // Where neither a fault nor an answer of the CRM ends the command early, every certain call came.
   if (reachesCrm && c.faults.empty() && c.boxes.empty()) {
     for (; next < predicted.size(); ++next)
-      EXPECT_TRUE(predicted[next].conditional) << "predicted, not received: " << predicted[next].name << " "
-                                               << predicted[next].pattern << "\nreceived:\n" << Describe(received);
+      EXPECT_TRUE(predicted[next].conditional)
+          << "predicted, not received: " << predicted[next].name << " " << predicted[next].pattern << "\nreceived:\n"
+          << Describe(received);
   }
   if (!HasFailure()) fs::remove_all(dir);
 }
@@ -206,7 +212,15 @@ std::string CaseName(const testing::TestParamInfo<std::size_t>& info) {
   return std::to_string(info.param) + "_" + name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AgreementTest, testing::Range<std::size_t>(0, Cases().size()), CaseName);
+// The cases that start the launcher with a link.
+std::vector<std::size_t> LinkCases() {
+  std::vector<std::size_t> indexes;
+  for (std::size_t i = 0; i < Cases().size(); ++i)
+    if (Cases()[i].link) indexes.push_back(i);
+  return indexes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AgreementTest, testing::ValuesIn(LinkCases()), CaseName);
 
 TEST(AgreementTest, CoversTheTable) {
   int reaching = 0;
@@ -230,18 +244,28 @@ TEST(BuiltLinks, HandTheCrmExactlyTheirTexts) {
       {{"new", "APPOINTMENT", "START_DT=datetime(2018-05-14T09:00:00)", "KEYWORD=Jahres&gespräch %25"},
        "ICrmForm.NewRecord",
        R"j([{"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"START_DT"},{"vt":"BSTR","v":"KEYWORD"}]},)j"
-       R"j({"vt":"VARIANT[]","v":[{"vt":"DATE","v":"2018-05-14T09:00:00.000"},{"vt":"BSTR","v":"Jahres&gespräch %25"}]}])j"},
-      {{"new", "ADDRESS", "TemplateGUID=0xDC000000000000000000000000000010", "NAME=a&b=c"}, "ICrmForm.SetParameters",
-       R"j([{"vt":"BSTR","v":"|F|=TABLENAME\r\nADDRESS\r\n|F|=TEMPLATEGUID\r\n0xDC000000000000000000000000000010\r\n"}])j"},
-      {{"new", "EMAILSTORE", "SUBJECT=Grüße & mehr"}, "ICrmEMailForm.NewEMail",
-       R"j([{"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"SUBJECT"}]},{"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"Grüße & mehr"}]}])j"},
-      {{"view", "pKvoxCalendar.KvoxCalendarView", "Q=a&b", "Ort=Köln/Süd", "\"X=\"y\""}, "ICrmView.SetParameters",
+       R"j({"vt":"VARIANT[]","v":[{"vt":"DATE","v":"2018-05-14T09:00:00.000"},)j"
+       R"j({"vt":"BSTR","v":"Jahres&gespräch %25"}]}])j"},
+      {{"new", "ADDRESS", "TemplateGUID=0xDC000000000000000000000000000010", "NAME=a&b=c"},
+       "ICrmForm.SetParameters",
+       R"j([{"vt":"BSTR",)j"
+       R"j("v":"|F|=TABLENAME\r\nADDRESS\r\n|F|=TEMPLATEGUID\r\n0xDC000000000000000000000000000010\r\n"}])j"},
+      {{"new", "EMAILSTORE", "SUBJECT=Grüße & mehr"},
+       "ICrmEMailForm.NewEMail",
+       R"j([{"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"SUBJECT"}]},)j"
+       R"j({"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"Grüße & mehr"}]}])j"},
+      {{"view", "pKvoxCalendar.KvoxCalendarView", "Q=a&b", "Ort=Köln/Süd", "\"X=\"y\""},
+       "ICrmView.SetParameters",
        R"j([{"vt":"BSTR","v":"|F|=Q\r\na&b\r\n|F|=Ort\r\nKöln/Süd\r\n|F|=\"X\r\n\"y\"\r\n\r\n"}])j"},
-      {{"edit", "ADDRESS", "NAME = 'Müller' AND COMPANY LIKE '%&%'"}, "ICrmQuery.Open",
-       R"j([{"vt":"BSTR","v":"SELECT DISTINCT RGUID FROM ADDRESS WHERE NAME = 'Müller' AND COMPANY LIKE '%&%'"},{"vt":"BOOL","v":true}])j"},
+      {{"edit", "ADDRESS", "NAME = 'Müller' AND COMPANY LIKE '%&%'"},
+       "ICrmQuery.Open",
+       R"j([{"vt":"BSTR",)j"
+       R"j("v":"SELECT DISTINCT RGUID FROM ADDRESS WHERE NAME = 'Müller' AND COMPANY LIKE '%&%'"},)j"
+       R"j({"vt":"BOOL","v":true}])j"},
       {{"edit", "ADDRESS", "0x0A0B"}, "ICrmForm.OpenRecord", R"j([{"vt":"UI1[]","v":"0A0B"}])j"},
       {{"nav", "Büro Nord"}, "ICrmView.SetParameters", R"j([{"vt":"BSTR","v":"|F|=Ort\r\nBüro Nord"}])j"},
-      {{"nav", "Sales", "Region", "North"}, "ICrmView.SetParameters",
+      {{"nav", "Sales", "Region", "North"},
+       "ICrmView.SetParameters",
        R"j([{"vt":"BSTR","v":"|F|=TableName\r\nADDRESS\r\n|F|=WHERESTR\r\nCITY = 'Kiel'"}])j"},
   };
   int index = 0;

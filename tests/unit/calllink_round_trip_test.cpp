@@ -32,11 +32,15 @@ class RandomText {
     const std::size_t length = Pick(maxLength + 1);
     for (std::size_t i = 0; i < length; ++i) {
       switch (Pick(10)) {
-        case 0: case 1: case 2: text += kSpecial[Pick(kSpecial.size())]; break;
-        case 3: text += static_cast<char16_t>(0xA0 + Pick(0x60)); break;              // Latin-1: ü, ß, ...
-        case 4: text += static_cast<char16_t>(0x0100 + Pick(0xD700 - 0x0100)); break;  // rest of the BMP below the surrogates
-        case 5: text += static_cast<char16_t>(0xE000 + Pick(0x1FFE)); break;           // the BMP above them
-        case 6: {  // outside the BMP: a surrogate pair
+        case 0:
+        case 1:
+        case 2: text += kSpecial[Pick(kSpecial.size())]; break;
+        case 3: text += static_cast<char16_t>(0xA0 + Pick(0x60)); break;  // Latin-1: ü, ß, ...
+        case 4:
+          text += static_cast<char16_t>(0x0100 + Pick(0xD700 - 0x0100));
+          break;                                                              // rest of the BMP below the surrogates
+        case 5: text += static_cast<char16_t>(0xE000 + Pick(0x1FFE)); break;  // the BMP above them
+        case 6: {                                                             // outside the BMP: a surrogate pair
           const char32_t cp = 0x10000 + static_cast<char32_t>(Pick(0x100000));
           text += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
           text += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
@@ -100,7 +104,8 @@ bool NewIsCarried(const std::vector<LinkItem>& items) {
   return true;
 }
 
-std::vector<std::pair<std::u16string, std::u16string>> Sorted(std::vector<std::pair<std::u16string, std::u16string>> pairs) {
+std::vector<std::pair<std::u16string, std::u16string>> Sorted(
+    std::vector<std::pair<std::u16string, std::u16string>> pairs) {
   std::sort(pairs.begin(), pairs.end());
   return pairs;
 }

@@ -45,18 +45,27 @@ TEST(Explain, RoutesAndAnswersLikeTheLauncher) {
     const char16_t* errorClass;
   } cases[] = {
       {u"", Route::kInvalid, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", nullptr},
-      {u"x:/edit/ADDRESS", Route::kInvalid, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", nullptr},
+      {u"x:/edit/ADDRESS", Route::kInvalid, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!",
+       nullptr},
       {u"x://edit/ADDRESS", Route::kRecord, nullptr, nullptr},
       {u"x://NAV/Kunden", Route::kNavigator, nullptr, nullptr},
-      {u"x://open/ADDRESS/0x0A0B", Route::kRecord, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", nullptr},
-      {u"x://edit/EMAILSTORE/0x0A", Route::kRecord, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", nullptr},
-      {u"x://edit/ADDRESS/0x0A0", Route::kRecord, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"EVariantError"},
-      {u"x://edit/ADDRESS/0x0G", Route::kRecord, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"EVariantError"},
-      {u"x://edit/A-B/NAME='x'", Route::kRecord, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"ELinkError"},
+      {u"x://open/ADDRESS/0x0A0B", Route::kRecord,
+       u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", nullptr},
+      {u"x://edit/EMAILSTORE/0x0A", Route::kRecord,
+       u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", nullptr},
+      {u"x://edit/ADDRESS/0x0A0", Route::kRecord, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!",
+       u"EVariantError"},
+      {u"x://edit/ADDRESS/0x0G", Route::kRecord, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!",
+       u"EVariantError"},
+      {u"x://edit/A-B/NAME='x'", Route::kRecord, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!",
+       u"ELinkError"},
       {u"x://edit/A-B/0x0A", Route::kRecord, nullptr, nullptr},
-      {u"x://new/ADDRESS?EMPLOYEES=int(42 )", Route::kRecord, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"EConvertError"},
-      {u"x://new/ADDRESS?B=date(2018-02-30)", Route::kRecord, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"EConvertError"},
-      {u"x://new/ADDRESS?G=guid(0x0A0)", Route::kRecord, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"EVariantError"},
+      {u"x://new/ADDRESS?EMPLOYEES=int(42 )", Route::kRecord,
+       u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"EConvertError"},
+      {u"x://new/ADDRESS?B=date(2018-02-30)", Route::kRecord,
+       u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"EConvertError"},
+      {u"x://new/ADDRESS?G=guid(0x0A0)", Route::kRecord,
+       u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"EVariantError"},
       {u"x://view/pKvoxCalendar.KvoxCalendarView/A=1", Route::kRecord, nullptr, nullptr},
       {u"x://nav/0x0A%200B", Route::kNavigator, u"Die Ansicht konnte nicht geöffnet werden.", nullptr},
       {u"x://nav/0xZZ", Route::kNavigator, u"Die Ansicht konnte nicht geöffnet werden.", nullptr},
@@ -97,7 +106,8 @@ TEST(Explain, PredictsWhatANewRecordReceives) {
   } cases[] = {
       {u"x://new/ADDRESS?COMPANY=M%25C3%25BCller%2520%2526%2520S&CITY=M%C3%BCnchen&NAME=100%2525", "ICrmForm.NewRecord",
        R"([{"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"COMPANY"},{"vt":"BSTR","v":"CITY"},{"vt":"BSTR","v":"NAME"}]},)"
-       R"({"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"Müller & S"},{"vt":"BSTR","v":"München"},{"vt":"BSTR","v":"100%"}]}])"},
+       R"({"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"Müller & S"},{"vt":"BSTR","v":"München"},)"
+       R"({"vt":"BSTR","v":"100%"}]}])"},
       {u"x://new/ADDRESS/", "ICrmForm.NewRecord",
        R"([{"vt":"ERROR","v":"DISP_E_PARAMNOTFOUND"},{"vt":"ERROR","v":"DISP_E_PARAMNOTFOUND"}])"},
       {u"x://new/ADDRESS?TemplateGUID=0x0A", "ICrmForm.NewRecord", R"([{"vt":"EMPTY"},{"vt":"EMPTY"}])"},
@@ -105,10 +115,12 @@ TEST(Explain, PredictsWhatANewRecordReceives) {
        R"([{"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"START_DT"},{"vt":"BSTR","v":"END_DT"}]},)"
        R"({"vt":"VARIANT[]","v":[{"vt":"DATE","v":"<now>"},{"vt":"DATE","v":"<now>"}]}])"},
       {u"x://new/APPOINTMENT?START_DT=datetime(2018-05-14T09:00:00.5)", "ICrmForm.NewRecord",
-       R"([{"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"START_DT"}]},{"vt":"VARIANT[]","v":[{"vt":"DATE","v":"2018-05-14T09:00:00.500"}]}])"},
+       R"([{"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"START_DT"}]},)"
+       R"({"vt":"VARIANT[]","v":[{"vt":"DATE","v":"2018-05-14T09:00:00.500"}]}])"},
       {u"x://new/EMAILSTORE?Link=a,b&SUBJECT=Hi", "ICrmEMailForm.NewEMail",
        R"([{"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"SUBJECT"}]},{"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"Hi"}]}])"},
-      {u"x://new/DOCUMENT?KEYWORD=Offer", "ICrmForm.ApplyValue", R"([{"vt":"BSTR","v":"KEYWORD"},{"vt":"BSTR","v":"Offer"}])"},
+      {u"x://new/DOCUMENT?KEYWORD=Offer", "ICrmForm.ApplyValue",
+       R"([{"vt":"BSTR","v":"KEYWORD"},{"vt":"BSTR","v":"Offer"}])"},
       {u"x://new/ADDRESS?Link=x&link=y", "ICrmForm.ApplyValue",
        R"([{"vt":"BSTR","v":"AddLinkEx"},{"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"y"}]}])"},
       {u"x://new/ADDRESS?G=guid(0x0A1B)&I=int($2A)&R=float(15E-1)", "ICrmForm.NewRecord",
@@ -140,7 +152,8 @@ TEST(Explain, PredictsLookupsComponentsAndParameterTexts) {
       {u"x://view/pKvoxCalendar.KvoxCalendarView", "ICrmForm.SetParameters", 0,
        R"([{"vt":"BSTR","v":"|F|=TableName\r\npKvoxCalendar.KvoxCalendarView"}])"},
       {u"x://nav/0x0A0B/Region", "ICrmQuery.Open", 0,
-       R"([{"vt":"BSTR","v":"SELECT VIEWSERVICE, PARAMETERS FROM QXVIEW WHERE RGUID = 0x0A0B"},{"vt":"BOOL","v":true}])"},
+       R"([{"vt":"BSTR","v":"SELECT VIEWSERVICE, PARAMETERS FROM QXVIEW WHERE RGUID = 0x0A0B"},)"
+       R"({"vt":"BOOL","v":true}])"},
       {u"x://nav/O%27Brien", "ICrmQuery.Open", 0,
        R"([{"vt":"BSTR","v":"SELECT DISTINCT RGUID FROM QXFILE WHERE KEYWORD = 'O''Brien' AND OWNERGUID IN )"
        R"j((0x00000000000000000000000000000000, 0x<user id>)"},{"vt":"BOOL","v":true}])j"},
@@ -148,7 +161,8 @@ TEST(Explain, PredictsLookupsComponentsAndParameterTexts) {
        R"([{"vt":"BSTR","v":"SELECT DISTINCT RGUID FROM QXVIEW WHERE KEYWORD = 'North' AND RGUID IN (SELECT GUIDVIEW )"
        R"j(FROM QXTREE WHERE GUIDFILE = <navigator id> AND TREELEVEL = 2)"},{"vt":"BOOL","v":true}])j"},
       {u"x://NAV/Sales/Region/North", "ICrmQuery.Open", 3,
-       R"([{"vt":"BSTR","v":"SELECT VIEWSERVICE, PARAMETERS FROM QXVIEW WHERE RGUID = <view id>"},{"vt":"BOOL","v":true}])"},
+       R"([{"vt":"BSTR","v":"SELECT VIEWSERVICE, PARAMETERS FROM QXVIEW WHERE RGUID = <view id>"},)"
+       R"({"vt":"BOOL","v":true}])"},
   };
   for (const auto& c : cases) EXPECT_EQ(Args(Explain(c.link), c.call, c.nth), c.args) << U8(c.link);
 }
@@ -174,7 +188,8 @@ TEST(Explain, KeepsWhereEachNewItemWent) {
       {Use::kDeferred, "X", "1", "1"},
   };
   std::vector<std::tuple<Use, std::string, std::string, std::string>> got;
-  for (const NewRecordItem& item : e.newRecord->content.items) got.emplace_back(item.use, U8(item.name), U8(item.written), U8(item.text));
+  for (const NewRecordItem& item : e.newRecord->content.items)
+    got.emplace_back(item.use, U8(item.name), U8(item.written), U8(item.text));
   EXPECT_EQ(got, expected);
   EXPECT_FALSE(e.newRecord->content.startsNow);
   EXPECT_TRUE(Explain(u"x://new/appointment").newRecord->content.startsNow);
@@ -182,11 +197,52 @@ TEST(Explain, KeepsWhereEachNewItemWent) {
 
 // Bad input never escapes as an exception, and both renderings can be made of whatever comes out.
 TEST(Explain, AnswersEveryLink) {
-  static const std::u16string kPieces[] = {
-      u"x://", u"tarnvik://", u"new/", u"edit/", u"view/", u"nav/", u"NAV/", u"ADDRESS", u"APPOINTMENT", u"EMAILSTORE",
-      u"DOCUMENT", u"?", u"/", u"&", u"=", u"%", u"%25", u"%2", u"%u", u"%uD800", u"\"", u"(", u")", u"int(", u"date(",
-      u"datetime(", u"float(", u"guid(", u"0x", u"0X0A", u"Link=", u"TemplateGUID=", u"START_DT=", u"END_DT=", u"a",
-      u"1", u"9", u"-", u" ", u"+", u",", u"\r\n", std::u16string(1, u'\0'), u"\xD800", u"\U0001F600", u"ü"};
+  static const std::u16string kPieces[] = {u"x://",
+                                           u"tarnvik://",
+                                           u"new/",
+                                           u"edit/",
+                                           u"view/",
+                                           u"nav/",
+                                           u"NAV/",
+                                           u"ADDRESS",
+                                           u"APPOINTMENT",
+                                           u"EMAILSTORE",
+                                           u"DOCUMENT",
+                                           u"?",
+                                           u"/",
+                                           u"&",
+                                           u"=",
+                                           u"%",
+                                           u"%25",
+                                           u"%2",
+                                           u"%u",
+                                           u"%uD800",
+                                           u"\"",
+                                           u"(",
+                                           u")",
+                                           u"int(",
+                                           u"date(",
+                                           u"datetime(",
+                                           u"float(",
+                                           u"guid(",
+                                           u"0x",
+                                           u"0X0A",
+                                           u"Link=",
+                                           u"TemplateGUID=",
+                                           u"START_DT=",
+                                           u"END_DT=",
+                                           u"a",
+                                           u"1",
+                                           u"9",
+                                           u"-",
+                                           u" ",
+                                           u"+",
+                                           u",",
+                                           u"\r\n",
+                                           std::u16string(1, u'\0'),
+                                           u"\xD800",
+                                           u"\U0001F600",
+                                           u"ü"};
   std::mt19937 rng(7);
   for (int round = 0; round < 4000; ++round) {
     std::u16string link;

@@ -41,17 +41,20 @@ TEST(ExplanationText, TellsAPersonWhatHappens) {
     std::vector<std::string> lines;  // parts that must show, in order
   } cases[] = {
       {u"x://new/ADDRESS?NAME=M%25C3%25BCller&X",
-       {"segments: [0] \"x:\" [1] \"\" [2] \"new\" [3] \"ADDRESS\"", "route: record command \"new\" on table \"ADDRESS\"",
-        "\"NAME\" = \"Müller\"   a field, written \"M%C3%BCller\"", "NewRecord receives the fields:",
-        "\"NAME\" = BSTR \"Müller\"", "\"|F|=TABLENAME\"", "ICrmForm.NewRecord [", "result: the command reaches the CRM (exit code 0)",
-        "warnings:", "has no \"=\"", "fix: inside a value write \"&\" as %2526"}},
+       {"segments: [0] \"x:\" [1] \"\" [2] \"new\" [3] \"ADDRESS\"",
+        "route: record command \"new\" on table \"ADDRESS\"",
+        "\"NAME\" = \"Müller\"   a field, written \"M%C3%BCller\"",
+        "NewRecord receives the fields:", "\"NAME\" = BSTR \"Müller\"", "\"|F|=TABLENAME\"", "ICrmForm.NewRecord [",
+        "result: the command reaches the CRM (exit code 0)", "warnings:", "has no \"=\"",
+        "fix: inside a value write \"&\" as %2526"}},
       {u"tarnvik://new/APPOINTMENT", {"\"START_DT\" = DATE, the current local time"}},
       {u"tarnvik://edit/ADDRESS/NAME='A'",
        {"SQL: SELECT DISTINCT RGUID FROM ADDRESS WHERE NAME='A'", "several matches: the list component",
         "ICrmForm.OpenRecord [{\"vt\":\"UI1[]\",\"v\":\"<record id>\"}]   when exactly one record matches"}},
       {u"tarnvik://nav/Sales/Region", {"QXFILE WHERE KEYWORD = 'Sales'", "level 1, view \"Region\": QXVIEW WHERE"}},
       {u"tarnvik://edit/ADDRESS/0x0A0",
-       {"result: the launcher shows the box \"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!\" (exit code 1)",
+       {"result: the launcher shows the box \"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!\" "
+        "(exit code 1)",
         "log: ERROR - Fehler bei der Variant-Konvertierung: Ungerade Anzahl Zeichen.; Exception: EVariantError /"}},
   };
   for (const auto& c : cases) {

@@ -43,7 +43,8 @@ TEST(BuildLinks, EncodeEachPartForItsDecodings) {
       // new: values twice, names and the first template and workflow values once.
       {BuildNewLink(u"tarnvik", u"ADDRESS", {{u"NAME", u"Grün & Partner"}, {u"CITY", u"Lübeck"}}),
        u"tarnvik://new/ADDRESS?NAME=Gr%25C3%25BCn%2520%2526%2520Partner&CITY=L%25C3%25BCbeck"},
-      {BuildNewLink(u"tarnvik", u"ADDRESS", {{u"NAME", u"50% Rabatt"}}), u"tarnvik://new/ADDRESS?NAME=50%2525%2520Rabatt"},
+      {BuildNewLink(u"tarnvik", u"ADDRESS", {{u"NAME", u"50% Rabatt"}}),
+       u"tarnvik://new/ADDRESS?NAME=50%2525%2520Rabatt"},
       {BuildNewLink(u"tarnvik", u"APPOINTMENT", {{u"START_DT", u"datetime(2018-05-14T09:00:00)"}}),
        u"tarnvik://new/APPOINTMENT?START_DT=datetime(2018-05-14T09:00:00)"},
       {BuildNewLink(u"tarnvik", u"ADDRESS", {{u"templateguid", u"0x0A%"}, {u"TemplateGUID", u"0x0B%"}}),
@@ -55,9 +56,11 @@ TEST(BuildLinks, EncodeEachPartForItsDecodings) {
       {BuildNewLink(u"crm", u"ADDRESS", {{u"A&B", u"1"}, {u"\"Q", u"x"}}),
        u"crm://new/ADDRESS?%22A%26B=1%22&%22%22%22Q=x%22"},
       // view: once; a value with "&" in a quoted item.
-      {BuildViewLink(u"tarnvik", u"pKvoxCalendar.KvoxCalendarView", {{u"Q", u"a&b"}, {u"Ort", u"Köln"}, {u"E", u"a=b"}}),
+      {BuildViewLink(u"tarnvik", u"pKvoxCalendar.KvoxCalendarView",
+                     {{u"Q", u"a&b"}, {u"Ort", u"Köln"}, {u"E", u"a=b"}}),
        u"tarnvik://view/pKvoxCalendar.KvoxCalendarView?%22Q=a%26b%22&Ort=K%C3%B6ln&E=a=b"},
-      {BuildViewLink(u"tarnvik", u"pKvoxCalendar.KvoxCalendarView", {}), u"tarnvik://view/pKvoxCalendar.KvoxCalendarView"},
+      {BuildViewLink(u"tarnvik", u"pKvoxCalendar.KvoxCalendarView", {}),
+       u"tarnvik://view/pKvoxCalendar.KvoxCalendarView"},
       // edit: once, whole.
       {BuildEditLink(u"tarnvik", u"ADDRESS", u"NAME = 'Müller' AND CITY LIKE 'K%'"),
        u"tarnvik://edit/ADDRESS/NAME%20=%20'M%C3%BCller'%20AND%20CITY%20LIKE%20'K%25'"},
@@ -89,15 +92,42 @@ TEST(BuildLinks, RefuseWhatTheFormatCannotCarry) {
       {[] { return BuildNewLink(u"tarnvik", u"A#B", {}); }, "\"#\""},
       {[] { return BuildNewLink(u"tarnvik", u"Ä", {}); }, "non-ASCII"},
       {[] { return BuildNewLink(u"tarnvik", u"", {}); }, "empty"},
-      {[] { return BuildNewLink(u"tarnvik", u"ADDRESS", {{u"A=B", u"1"}}); }, "first \"=\""},
-      {[nul] { return BuildNewLink(u"tarnvik", u"ADDRESS", {{u"A" + nul, u"1"}}); }, "NUL"},
-      {[lone] { return BuildNewLink(u"tarnvik", u"ADDRESS", {{u"A", lone}}); }, "surrogate"},
-      {[] { return BuildNewLink(u"tarnvik", u"ADDRESS", {{u"TemplateGUID", u"0x0A\r\nX"}}); }, "lines"},
-      {[nul] { return BuildNewLink(u"tarnvik", u"ADDRESS", {{u"ITDWORKFLOWGUID", u"a" + nul}}); }, "NUL"},
-      {[] { return BuildViewLink(u"tarnvik", u"C.V", {{u"A", u"1\n2"}}); }, "lines"},
-      {[] { return BuildViewLink(u"tarnvik", u"C.V", {{u"A\r", u"1"}}); }, "lines"},
-      {[nul] { return BuildViewLink(u"tarnvik", u"C.V", {{u"A", nul}}); }, "NUL"},
-      {[] { return BuildViewLink(u"tarnvik", u"C.V", {{u"A=", u"1"}}); }, "first \"=\""},
+      {[] {
+         return BuildNewLink(u"tarnvik", u"ADDRESS", {{u"A=B", u"1"}});
+       },
+       "first \"=\""},
+      {[nul] {
+         return BuildNewLink(u"tarnvik", u"ADDRESS", {{u"A" + nul, u"1"}});
+       },
+       "NUL"},
+      {[lone] {
+         return BuildNewLink(u"tarnvik", u"ADDRESS", {{u"A", lone}});
+       },
+       "surrogate"},
+      {[] {
+         return BuildNewLink(u"tarnvik", u"ADDRESS", {{u"TemplateGUID", u"0x0A\r\nX"}});
+       },
+       "lines"},
+      {[nul] {
+         return BuildNewLink(u"tarnvik", u"ADDRESS", {{u"ITDWORKFLOWGUID", u"a" + nul}});
+       },
+       "NUL"},
+      {[] {
+         return BuildViewLink(u"tarnvik", u"C.V", {{u"A", u"1\n2"}});
+       },
+       "lines"},
+      {[] {
+         return BuildViewLink(u"tarnvik", u"C.V", {{u"A\r", u"1"}});
+       },
+       "lines"},
+      {[nul] {
+         return BuildViewLink(u"tarnvik", u"C.V", {{u"A", nul}});
+       },
+       "NUL"},
+      {[] {
+         return BuildViewLink(u"tarnvik", u"C.V", {{u"A=", u"1"}});
+       },
+       "first \"=\""},
       {[] { return BuildEditLink(u"tarnvik", u"ADDRESS", u""); }, "filter condition or a record identifier"},
       {[] { return BuildEditLink(u"tarnvik", u"ADDRESS", u"0x0A0"); }, "two hexadecimal digits"},
       {[] { return BuildEditLink(u"tarnvik", u"ADDRESS", u"0xZZ"); }, "only hexadecimal digits"},

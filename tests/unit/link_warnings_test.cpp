@@ -70,8 +70,8 @@ TEST(LinkWarnings, NameWhatAWriterMostLikelyDidNotMean) {
       {u"tarnvik://edit/ADDRESS/A='x'%20OR%20B='%26'", {"filter-ampersand"}},
       {u"tarnvik://nav/Sales/", {"empty-keyword"}},
       // Several at once, in a fixed order.
-      {u"x://new/APPOINTMENT?END_DT=datetim(1)&A=1&a=2", {"one-letter-scheme", "misspelt-type", "field-twice",
-                                                          "end-without-start"}},
+      {u"x://new/APPOINTMENT?END_DT=datetim(1)&A=1&a=2",
+       {"one-letter-scheme", "misspelt-type", "field-twice", "end-without-start"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Codes(c.link), c.codes) << Utf16ToUtf8(c.link);
 }

@@ -45,7 +45,8 @@ TEST(CalllinkWindows, ExplainsAndBuildsAsThePosixBuildDoes) {
   ASSERT_TRUE(fs::exists(wine::CurrentSession().windowsBuildDir / "calllink" / "calllink.exe"));
   const std::vector<std::vector<std::string>> cases = {
       {"explain", "tarnvik://new/ADDRESS?NAME=Gr%C3%BCn%20%26%20Partner&CITY=L%C3%BCbeck"},
-      {"explain", "--json", "tarnvik://new/APPOINTMENT?START_DT=datetime(2018-05-14T09:00:00.5)&T=float(15E-1)&G=guid(0x0A1B)"},
+      {"explain", "--json",
+       "tarnvik://new/APPOINTMENT?START_DT=datetime(2018-05-14T09:00:00.5)&T=float(15E-1)&G=guid(0x0A1B)"},
       {"explain", "--json", "tarnvik://new/ADDRESS?E=%25F0%259F%2598%2580%2520%25E2%2582%25AC&Link=a,b"},
       {"explain", "--json", "x://edit/ADDRESS/0x0A0"},
       {"explain", "tarnvik://edit/ADDRESS/NAME%20LIKE%20'A%25'"},
