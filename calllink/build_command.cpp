@@ -1,6 +1,7 @@
 #include "base/error.h"
 #include "calllink/command.h"
 #include "calllink/explanation.h"
+#include "calllink/explanation_text.h"
 #include "launcher/link_encoding.h"
 #include "platform/text.h"
 
@@ -20,7 +21,7 @@ constexpr std::u16string_view kBuildUsage =
     u"  calllink build nav Sales Region North\n";
 
 int UsageError(CommandOutput& output, std::u16string_view problem) {
-  output.err += u"calllink build: " + std::u16string(problem) + u"\n\n";
+  output.err += u"calllink build: " + Plain(problem) + u"\n\n";
   output.err += kBuildUsage;
   return kExitUsage;
 }
@@ -73,13 +74,13 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
       link = command == u"new" ? BuildNewLink(scheme, words[1], items) : BuildViewLink(scheme, words[1], items);
     }
   } catch (const Error& error) {
-    output.err += u"calllink build: the link format cannot carry this: " + error.Message() + u"\n";
+    output.err += u"calllink build: the link format cannot carry this: " + Plain(error.Message()) + u"\n";
     return kExitFailed;
   }
   output.out += link + u"\n";
   // What the link carries is exact; what the launcher then makes of it may still surprise.
   for (const Warning& warning : Explain(link).warnings)
-    output.err += u"note: " + warning.message + u"\n  fix: " + warning.fix + u"\n";
+    output.err += u"note: " + Plain(warning.message) + u"\n  fix: " + Plain(warning.fix) + u"\n";
   return kExitOk;
 }
 

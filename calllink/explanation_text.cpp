@@ -64,7 +64,7 @@ void Pairs(std::u16string& out, std::u16string_view indent, const FieldArrays& f
 void NewSection(std::u16string& out, const Explanation& e) {
   const NewExplanation& part = *e.newRecord;
   const NewRecordContent& content = part.content;
-  out += u"\nnew record on " + e.table + u":\n";
+  out += u"\nnew record on " + Plain(e.table) + u":\n";
   out += u"  items, in the order the record takes them:\n";
   if (content.items.empty()) out += u"    (none)\n";
   for (const NewRecordItem& item : content.items) {
@@ -93,7 +93,7 @@ void EditSection(std::u16string& out, const Explanation& e) {
     return;
   }
   out += u"\nedit looks the record up by the filter " + QuotedText(e.parameterText) + u":\n";
-  out += u"  SQL: " + part.statement + u"\n";
+  out += u"  SQL: " + Plain(part.statement) + u"\n";
   out += u"  one match: the form opens it and comes to the front\n";
   out +=
       u"  no match: \"Der Datensatz konnte nicht gefunden werden oder Sie verfügen nicht über ausreichend "
@@ -110,29 +110,27 @@ void ViewSection(std::u16string& out, const Explanation& e) {
 void NavigatorSection(std::u16string& out, const Explanation& e) {
   const NavigatorExplanation& part = *e.navigator;
   if (part.byIdentifier) {
-    out += u"\nnav opens the stored view " + part.name + u" directly\n";
+    out += u"\nnav opens the stored view " + Plain(part.name) + u" directly\n";
     return;
   }
   out += u"\nnav looks for the navigator " + QuotedText(part.name) + u" (" + kUserIdPlaceholder +
          u": the logged-on user's, from the CRM):\n";
-  out += u"  QXFILE WHERE " + part.condition + u"\n";
+  out += u"  QXFILE WHERE " + Plain(part.condition) + u"\n";
   for (const NavigatorLevel& level : part.levels)
     out += u"  level " + Number(level.level) + u", view " + QuotedText(level.keyword) + u": QXVIEW WHERE " +
-           level.condition + u"\n";
+           Plain(level.condition) + u"\n";
   out += part.levels.empty() ? u"  and opens the navigator's own view\n" : u"  and opens the view of the last level\n";
 }
 
 }  // namespace
 
-std::u16string QuotedText(std::u16string_view text) {
-  std::u16string out = u"\"";
+std::u16string Plain(std::u16string_view text) {
+  std::u16string out;
   for (char16_t c : text) {
     switch (c) {
       case u'\r': out += u"\\r"; break;
       case u'\n': out += u"\\n"; break;
       case u'\t': out += u"\\t"; break;
-      case u'"': out += u"\\\""; break;
-      case u'\\': out += u"\\\\"; break;
       default:
         if (c < 0x20 || c == 0x7F) {
           char buffer[16];
@@ -143,7 +141,16 @@ std::u16string QuotedText(std::u16string_view text) {
         }
     }
   }
-  return out + u"\"";
+  return out;
+}
+
+std::u16string QuotedText(std::u16string_view text) {
+  std::u16string out = u"\"";
+  for (char16_t c : text) {
+    if (c == u'"' || c == u'\\') out += u'\\';
+    out += c;
+  }
+  return Plain(out) + u"\"";
 }
 
 std::u16string ValueText(const Variant& value) {
@@ -169,7 +176,7 @@ std::u16string ValueText(const Variant& value) {
 }
 
 std::u16string RenderText(const Explanation& e) {
-  std::u16string out = u"link: " + e.link + u"\n";
+  std::u16string out = u"link: " + Plain(e.link) + u"\n";
   out += u"segments:";
   for (std::size_t i = 0; i < e.segments.size(); ++i)
     out += u" [" + Number(static_cast<int>(i)) + u"] " + QuotedText(e.segments[i]);
@@ -206,12 +213,12 @@ std::u16string RenderText(const Explanation& e) {
     out += u"the command reaches the CRM (exit code 0)\n";
   } else {
     out += u"the launcher shows the box " + QuotedText(*e.box) + u" (exit code 1)\n";
-    out += u"  because " + e.reason + u"\n";
-    if (e.error) out += u"  log: ERROR - " + e.error->LogText() + u"\n";
+    out += u"  because " + Plain(e.reason) + u"\n";
+    if (e.error) out += u"  log: ERROR - " + Plain(e.error->LogText()) + u"\n";
   }
   if (!e.warnings.empty()) {
     out += u"\nwarnings:\n";
-    for (const Warning& w : e.warnings) out += u"  - " + w.message + u"\n    fix: " + w.fix + u"\n";
+    for (const Warning& w : e.warnings) out += u"  - " + Plain(w.message) + u"\n    fix: " + Plain(w.fix) + u"\n";
   }
   return out;
 }

@@ -16,5 +16,8 @@ std::u16string RenderText(const Explanation& explanation);
 std::u16string ValueText(const Variant& value);
 // A text in double quotes, with \r, \n, \t, \" and \\ and other control characters as \u{...} escapes.
 std::u16string QuotedText(std::u16string_view text);
+// A text as it is but for \r, \n, \t and other control characters, written as escapes: whatever a link
+// holds cannot break the lines of the explanation or reach the terminal as a control sequence.
+std::u16string Plain(std::u16string_view text);
 
 }  // namespace calllink

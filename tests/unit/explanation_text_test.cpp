@@ -68,4 +68,15 @@ TEST(ExplanationText, TellsAPersonWhatHappens) {
   }
 }
 
+// Whatever a link holds, the explanation keeps its own lines and passes no control character through.
+TEST(ExplanationText, EscapesControlCharacters) {
+  EXPECT_EQ(U8(Plain(u"a\r\n\t\x1B[31m\x7F\"\\")), "a\\r\\n\\t\\u{1B}[31m\\u{7F}\"\\");
+  EXPECT_EQ(U8(QuotedText(u"a\"\\\n")), "\"a\\\"\\\\\\n\"");
+  for (const char16_t* link : {u"tarnvik://edit/ADDRESS/A%0D%0A%1B[31m", u"t\x1B\n://new/ADDRESS?N%0A=a%250A&x\x1B",
+                               u"tarnvik://nav/a%0Ab/c%1Bd", u"tarnvik://new/ADDRESS?N=int(%1B)", u"a\r\nb"}) {
+    const std::u16string text = RenderText(Explain(link));
+    for (char16_t c : text) EXPECT_TRUE(c >= 0x20 || c == u'\n') << U8(link) << ": U+" << static_cast<int>(c);
+  }
+}
+
 }  // namespace
