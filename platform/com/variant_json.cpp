@@ -79,7 +79,8 @@ std::string Array(VARTYPE vt, SAFEARRAY* array) {
   const std::string_view name = ElementName(element);
   const std::string tag = (name.empty() ? HexCode(element) : std::string(name)) + "[]";
   if (!array) return Tagged(tag, "null");
-  if (SafeArrayGetDim(array) != 1) return Tagged(tag, String(u"dimensions: " + Utf8ToUtf16(std::to_string(SafeArrayGetDim(array)))));
+  if (SafeArrayGetDim(array) != 1)
+    return Tagged(tag, String(u"dimensions: " + Utf8ToUtf16(std::to_string(SafeArrayGetDim(array)))));
   LONG lower = 0, upper = -1;
   SafeArrayGetLBound(array, 1, &lower);
   SafeArrayGetUBound(array, 1, &upper);

@@ -158,7 +158,8 @@ TEST(SqlTextTest, IdentifiersAndLiterals) {
 
 // The texts the lookups and components send, built without a CRM.
 TEST(SqlTextTest, StatementsAndComponentTexts) {
-  EXPECT_EQ(RecordLookupStatement(u"ADDRESS", u"NAME = 'A&B'"), u"SELECT DISTINCT RGUID FROM ADDRESS WHERE NAME = 'A&B'");
+  EXPECT_EQ(RecordLookupStatement(u"ADDRESS", u"NAME = 'A&B'"),
+            u"SELECT DISTINCT RGUID FROM ADDRESS WHERE NAME = 'A&B'");
   EXPECT_THROW(RecordLookupStatement(u"A;DROP", u"1=1"), ELinkError);
   EXPECT_EQ(StoredViewStatement(u"0x0A0B"), u"SELECT VIEWSERVICE, PARAMETERS FROM QXVIEW WHERE RGUID = 0x0A0B");
   for (const char16_t* good : {u"0x0A0B", u"0XaB", u"0x1"}) EXPECT_TRUE(IsViewIdentifier(good));
