@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/format.h"
+#include "launcher/messages.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant_json.h"
 #include "platform/text.h"
@@ -120,6 +122,13 @@ void NavigatorSection(std::u16string& out, const Explanation& e) {
     out += u"  level " + Number(level.level) + u", view " + QuotedText(level.keyword) + u": QXVIEW WHERE " +
            Plain(level.condition) + u"\n";
   out += part.levels.empty() ? u"  and opens the navigator's own view\n" : u"  and opens the view of the last level\n";
+  // The boxes the CRM's answers can lead to on the way.
+  out += u"  no such navigator: " + QuotedText(FormatMessageWith(kNavigatorNotFoundMessage, part.name)) + u"\n";
+  out += u"  several: " + QuotedText(FormatMessageWith(kNavigatorNotUniqueMessage, part.name)) + u"\n";
+  for (const NavigatorLevel& level : part.levels)
+    out += u"  no view on level " + Number(level.level) + u": " +
+           QuotedText(FormatMessageWith(kViewNotFoundMessage, level.keyword)) + u"\n";
+  out += u"  a last level several views share, or no such stored view: " + QuotedText(kViewCannotOpenMessage) + u"\n";
 }
 
 }  // namespace
@@ -184,6 +193,7 @@ std::u16string RenderText(const Explanation& e) {
   if (e.route == Route::kRecord) {
     out += u"route: record command " + QuotedText(e.command) + u" on table " + QuotedText(e.table) + u", with " +
            e.form + u"\n";
+    out += u"  (when the CRM has no form for the table: " + QuotedText(kConnectFailedMessage) + u")\n";
     out += u"parameter text (the parameter segment decoded once): " + QuotedText(e.parameterText) + u"\n";
   } else if (e.route == Route::kNavigator) {
     out += u"route: navigator command\n";

@@ -51,7 +51,11 @@ TEST(ExplanationText, TellsAPersonWhatHappens) {
       {u"tarnvik://edit/ADDRESS/NAME='A'",
        {"SQL: SELECT DISTINCT RGUID FROM ADDRESS WHERE NAME='A'", "several matches: the list component",
         "ICrmForm.OpenRecord [{\"vt\":\"UI1[]\",\"v\":\"<record id>\"}]   when exactly one record matches"}},
-      {u"tarnvik://nav/Sales/Region", {"QXFILE WHERE KEYWORD = 'Sales'", "level 1, view \"Region\": QXVIEW WHERE"}},
+      {u"tarnvik://nav/Sales/Region",
+       {"QXFILE WHERE KEYWORD = 'Sales'", "level 1, view \"Region\": QXVIEW WHERE",
+        "no such navigator: \"Der Navigator \\\"Sales\\\" konnte nicht gefunden werden.\"",
+        "no view on level 1: \"Die Ansicht \\\"Region\\\" konnte nicht gefunden werden.\""}},
+      {u"tarnvik://view/C.V", {"(when the CRM has no form for the table: \"Fehler beim Verbinden mit VYX Tarnvik.\")"}},
       {u"tarnvik://edit/ADDRESS/0x0A0",
        {"result: the launcher shows the box \"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!\" "
         "(exit code 1)",
