@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/e2e/case_runner.h"
 #include "tests/e2e/case_table.h"
 #include "tests/e2e/driver.h"
 #include "tests/support/files.h"
@@ -23,39 +24,6 @@ std::string BuildName() {
 
 std::unique_ptr<LauncherDriver> MakeDriver() {
   return BuildName() == "windows" ? MakeWineDriver() : MakeNativeDriver();
-}
-
-struct JournalCall {
-  std::string name;
-  std::string arguments;  // the JSON array as written
-};
-
-// Journal lines are {"call":"<name>","args":[...]}; the audit line is {"audit":{"live":N}}.
-struct Journal {
-  std::vector<JournalCall> calls;
-  std::vector<std::string> audits;
-};
-
-Journal ReadJournal(const fs::path& path) {
-  Journal journal;
-  const std::string callPrefix = "{\"call\":\"";
-  const std::string argsKey = "\",\"args\":";
-  for (const std::string& line : ReadLines(path)) {
-    if (line.rfind("{\"audit\":", 0) == 0) {
-      journal.audits.push_back(line);
-    } else if (line.rfind(callPrefix, 0) == 0) {
-      auto nameEnd = line.find(argsKey);
-      if (nameEnd == std::string::npos || line.back() != '}') {
-        ADD_FAILURE() << "malformed journal line: " << line;
-        continue;
-      }
-      journal.calls.push_back({line.substr(callPrefix.size(), nameEnd - callPrefix.size()),
-                               line.substr(nameEnd + argsKey.size(), line.size() - nameEnd - argsKey.size() - 1)});
-    } else if (!line.empty()) {
-      ADD_FAILURE() << "unexpected journal line: " << line;
-    }
-  }
-  return journal;
 }
 
 bool Matches(const CallExpectation& expected, const JournalCall& call) {
@@ -88,34 +56,12 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
   std::unique_ptr<LauncherDriver> driver = MakeDriver();
 
   const fs::path dir = fs::temp_directory_path() / ("e2e_" + std::to_string(getpid()) + "_" + std::to_string(GetParam()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path journalPath = dir / "journal.jsonl";
-  const fs::path logPath = dir / "launcher.log";
-
-  LaunchRequest request;
-  request.caseDir = dir;
-  request.link = c.link;
-  request.writeIni = c.writeIni;
-  request.iniText = "[Logging]\r\n";
-  bool levelGiven = false, pathGiven = false;
-  for (const auto& line : c.iniLines) {
-    levelGiven |= line.rfind("Level", 0) == 0;
-    pathGiven |= line.rfind("FilePath", 0) == 0;
-    request.iniText += line + "\r\n";
-  }
-  if (!levelGiven) request.iniText += "Level=DEBUG\r\n";
-  if (!pathGiven) request.iniText += "FilePath=" + driver->LauncherPath(logPath) + "\r\n";
-  request.environment["REFCRM_DB"] = driver->LauncherPath(dir / "crm.db");
-  request.environment["REFCRM_JOURNAL"] = driver->LauncherPath(journalPath);
-  if (!c.faults.empty()) request.environment["REFCRM_FAULTS"] = c.faults;
-
-  const LaunchResult result = driver->Launch(request);
+  const CaseRun run = RunCase(*driver, c, dir);
+  const LaunchResult& result = run.launch;
   EXPECT_EQ(result.exitCode, 0) << result.diagnostics;
   EXPECT_EQ(result.boxes, c.boxes) << "boxes shown:\n" << Describe(result.boxes) << result.diagnostics;
 
-  std::vector<std::string> logLines = ReadLines(logPath);
-  for (auto& line : logLines) line = driver->LogTextToUtf8(line);
+  const std::vector<std::string>& logLines = run.logLines;
   std::vector<std::string> messages;
   for (const auto& line : logLines) {
     auto separator = line.find(": ");
@@ -131,7 +77,8 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
     if (at < messages.size()) ++at;
   }
 
-  const Journal journal = ReadJournal(journalPath);
+  const Journal& journal = run.journal;
+  for (const auto& line : journal.malformed) ADD_FAILURE() << "unexpected journal line: " << line;
   at = 0;
   for (const auto& expected : c.calls) {
     while (at < journal.calls.size() && !Matches(expected, journal.calls[at])) ++at;
