@@ -25,7 +25,8 @@ std::u16string FileNameOf(std::u16string_view path) {
 std::u16string JoinPath(std::u16string_view folder, std::u16string_view name) {
   std::u16string path(folder);
   if (path.empty()) return std::u16string(name);
-  const char16_t separator = path.find(u'\\') != std::u16string::npos || (path.size() >= 2 && path[1] == u':') ? u'\\' : u'/';
+  const bool windows = path.find(u'\\') != std::u16string::npos || (path.size() >= 2 && path[1] == u':');
+  const char16_t separator = windows ? u'\\' : u'/';
   if (path.back() != u'\\' && path.back() != u'/') path += separator;
   return path + std::u16string(name);
 }
