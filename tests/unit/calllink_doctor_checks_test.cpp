@@ -1,7 +1,6 @@
 #include "calllink/doctor_checks.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,7 +30,6 @@ class DoctorTest : public testing::Test {
     std::ofstream(launcher_) << "";
   }
   void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all);
     if (!HasFailure()) fs::remove_all(dir_);
   }
   void WriteIni(const std::string& text) { std::ofstream(dir_ / "launcher.ini") << text; }
@@ -103,14 +101,12 @@ TEST_F(DoctorTest, AnIniMissingIsAWarningAndALogFileThatCannotBeWrittenAFailure)
                 "/launcher.ini\" is missing: the launcher logs errors to the debugger output only; copy "
                 "launcher.ini.sample to launcher.ini\ndoctor: 0 FAIL, 1 WARN\n");
 
-  if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-  fs::create_directories(dir_ / "locked");
-  fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-  WriteIni("[Logging]\nFilePath=" + (dir_ / "locked" / "x.log").string() + "\n");
+  // A folder where the file should be: no one can open it for appending, not even an administrator.
+  fs::create_directories(dir_ / "launcher.log");
+  WriteIni("[Logging]\nFilePath=" + (dir_ / "launcher.log").string() + "\n");
   const std::vector<Check> checks = CheckIni(Launcher());
   EXPECT_TRUE(AnyFailed(checks));
-  EXPECT_NE(Text(checks).find("cannot be written"), std::string::npos) << Text(checks);
-  fs::permissions(dir_ / "locked", fs::perms::owner_all);
+  EXPECT_NE(Text(checks).find("launcher.log\": cannot be written: Cannot open file"), std::string::npos) << Text(checks);
 }
 
 TEST_F(DoctorTest, JudgesASchemesOpenCommand) {

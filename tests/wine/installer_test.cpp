@@ -246,6 +246,47 @@ TEST_F(InstallerTest, InstalledPerUserThenPerMachineLinksStartTheLauncherAndUnin
   PerMachine();
 }
 
+// A copy run without the MSI: calllink writes the same keys for the launcher beside it, and touches no
+// scheme of another program.
+TEST_F(InstallerTest, CalllinkRegistersACopyForAllUsersAndRemovesOnlyItsOwnKey) {
+  const fs::path copy = root_ / "portable copy";
+  fs::create_directories(copy);
+  for (const char* program : {"launcher/launcher.exe", "calllink/calllink.exe"})
+    fs::copy_file(wine::CurrentSession().windowsBuildDir / program, copy / fs::path(program).filename());
+  const std::string calllink = wine::WindowsPath(copy / "calllink.exe");
+  const std::string classes = "HKLM\\Software\\Classes\\";
+
+  ProcessResult result = Wine({calllink, "register", "--scheme", "tarnvikcopy", "--all-users"});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_EQ(RegistryValue(classes + "tarnvikcopy"), "URL:tarnvikcopy");
+  EXPECT_EQ(RegistryValue(classes + "tarnvikcopy", "URL Protocol"), "");
+  EXPECT_EQ(RegistryValue(classes + "tarnvikcopy\\shell\\open\\command"),
+            "\"" + wine::WindowsPath(copy / "launcher.exe") + "\" \"%1\"");
+
+  const wine::RunResult click = Click("tarnvikcopy://edit/ADDRESS/0xAD000000000000000000000000000001", root_ / "click");
+  EXPECT_TRUE(click.boxes.empty()) << click.diagnostics;
+  EXPECT_NE(ReadText(root_ / "click" / "journal.jsonl").find("ICrmForm.OpenRecord"), std::string::npos);
+
+  const std::string notepad = "\"C:\\windows\\notepad.exe\" \"%1\"";
+  const std::string otherKey = classes + "tarnvikother\\shell\\open\\command";
+  ASSERT_EQ(Wine({"reg", "add", otherKey, "/ve", "/d", notepad, "/f"}).exitCode, 0);
+  for (const char* command : {"register", "unregister"}) {
+    result = Wine({calllink, command, "--scheme", "tarnvikother", "--all-users"});
+    EXPECT_EQ(result.exitCode, 1) << command;
+    EXPECT_NE(result.stderrText.find("belongs to another program"), std::string::npos) << result.stderrText;
+    EXPECT_EQ(RegistryValue(otherKey), notepad) << command;
+  }
+  Wine({"reg", "delete", classes + "tarnvikother", "/f"});
+
+  result = Wine({calllink, "register", "--scheme", "x"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.stderrText.find("takes for a drive"), std::string::npos) << result.stderrText;
+
+  result = Wine({calllink, "unregister", "--scheme", "tarnvikcopy", "--all-users"});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_FALSE(KeyExists(classes + "tarnvikcopy"));
+}
+
 // What Wine cannot show of the per-user default, the package says itself: no ALLUSERS, no elevation
 // asked for, the keys under HKCR (the user's classes then), the folder under LocalAppData.
 TEST(InstallerPackageTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGiven) {
