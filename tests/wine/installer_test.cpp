@@ -20,6 +20,9 @@
 #ifndef LAUNCHER_VERSION
 #define LAUNCHER_VERSION ""
 #endif
+#ifndef WIXL_PROGRAM
+#define WIXL_PROGRAM "wixl"
+#endif
 #ifndef MSIINFO_PROGRAM
 #define MSIINFO_PROGRAM "msiinfo"
 #endif
@@ -94,8 +97,9 @@ class InstallerTest : public testing::Test {
     if (!HasFailure()) fs::remove_all(root_);
   }
 
-  ProcessResult Msiexec(const std::string& action, const std::vector<std::string>& properties) {
-    std::vector<std::string> arguments = {"msiexec", action, wine::WindowsPath(MsiPath())};
+  ProcessResult Msiexec(const std::string& action, const std::vector<std::string>& properties,
+                        const fs::path& msi = MsiPath()) {
+    std::vector<std::string> arguments = {"msiexec", action, wine::WindowsPath(msi)};
     arguments.insert(arguments.end(), properties.begin(), properties.end());
     arguments.push_back("/qn");
     const ProcessResult result = Wine(arguments);
@@ -246,6 +250,63 @@ TEST_F(InstallerTest, InstalledPerUserThenPerMachineLinksStartTheLauncherAndUnin
   PerMachine();
 }
 
+std::string Msiinfo(const std::vector<std::string>& arguments) {
+  ProcessSpec command;
+  command.program = MSIINFO_PROGRAM;
+  command.arguments = arguments;
+  const ProcessResult result = RunProcess(command);
+  EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+  return result.stdoutText;
+}
+
+std::string ProductCode(const fs::path& msi) {
+  const std::string properties = Msiinfo({"export", msi.string(), "Property"});
+  const std::size_t at = properties.find("\nProductCode\t");
+  if (at == std::string::npos) return "(none)";
+  return properties.substr(at + 13, 38);
+}
+
+// A newer version of the package, made from the same source and files as the build's.
+fs::path NewerMsi(const fs::path& folder) {
+  const fs::path msi = folder / "launcher-99.0.0-x64.msi";
+  ProcessSpec command;
+  command.program = WIXL_PROGRAM;
+  command.arguments = {"--arch", "x64", "--define", "Version=99.0.0", "--output", msi.string(), "launcher.wxs"};
+  command.workingDirectory = wine::CurrentSession().windowsBuildDir / "installer" / "stage";
+  const ProcessResult result = RunProcess(command);
+  EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+  return msi;
+}
+
+// An upgrade replaces the older version, keeps its scheme and folder and the user's INI.
+TEST_F(InstallerTest, ANewerVersionReplacesTheOlderOneAndKeepsItsScheme) {
+  const std::string scheme = "tarnvikupgrade";
+  const std::string command = "HKLM\\Software\\Classes\\" + scheme + "\\shell\\open\\command";
+  const fs::path folder = DriveC() / "Program Files" / kInstallFolder;
+  const fs::path newer = NewerMsi(root_);
+  ASSERT_TRUE(fs::exists(newer));
+
+  ProcessResult result = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + scheme});
+  ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  std::ofstream(folder / "launcher.ini") << "[Logging]\r\nLevel=DEBUG\r\n";
+
+  result = Msiexec("/i", {"ALLUSERS=1"}, newer);
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_EQ(RegistryValue(command), "\"C:\\Program Files\\" + std::string(kInstallFolder) + "\\launcher.exe\" \"%1\"");
+  EXPECT_TRUE(fs::exists(folder / "launcher.exe"));
+  EXPECT_EQ(ReadText(folder / "launcher.ini"), "[Logging]\r\nLevel=DEBUG\r\n");
+  // One product left, the newer one.
+  const std::string uninstallKeys = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  EXPECT_FALSE(KeyExists(uninstallKeys + ProductCode(MsiPath())));
+  EXPECT_TRUE(KeyExists(uninstallKeys + ProductCode(newer)));
+
+  result = Msiexec("/x", {}, newer);
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_FALSE(fs::exists(folder / "launcher.exe"));
+  EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\" + scheme));
+  fs::remove(folder / "launcher.ini");
+}
+
 // A copy run without the MSI: calllink writes the same keys for the launcher beside it, and touches no
 // scheme of another program.
 TEST_F(InstallerTest, CalllinkRegistersACopyForAllUsersAndRemovesOnlyItsOwnKey) {
@@ -292,22 +353,14 @@ TEST_F(InstallerTest, CalllinkRegistersACopyForAllUsersAndRemovesOnlyItsOwnKey) 
 TEST(InstallerPackageTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGiven) {
   const fs::path msi = MsiPath();
   ASSERT_TRUE(fs::exists(msi)) << msi << " was not built";
-  auto msiinfo = [&](std::vector<std::string> arguments) {
-    ProcessSpec command;
-    command.program = MSIINFO_PROGRAM;
-    command.arguments = std::move(arguments);
-    const ProcessResult result = RunProcess(command);
-    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
-    return result.stdoutText;
-  };
-  auto table = [&](const std::string& name) { return msiinfo({"export", msi.string(), name}); };
+  auto table = [&](const std::string& name) { return Msiinfo({"export", msi.string(), name}); };
 
   const std::string properties = table("Property");
   EXPECT_EQ(properties.find("\nALLUSERS\t"), std::string::npos) << properties;
   EXPECT_NE(properties.find("\nUpgradeCode\t{81FDE93A-7AF1-4E83-AA4B-0B97FC359627}"), std::string::npos) << properties;
 
   // Word count bit 8: installing needs no elevation.
-  const std::string summary = msiinfo({"suminfo", msi.string()});
+  const std::string summary = Msiinfo({"suminfo", msi.string()});
   const std::size_t words = summary.find("\nSource: ");
   ASSERT_NE(words, std::string::npos) << summary;
   EXPECT_NE(std::stoi(summary.substr(words + 9)) & 8, 0) << summary;
