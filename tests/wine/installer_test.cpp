@@ -80,6 +80,22 @@ std::optional<std::string> RegistryValue(const std::string& key, const std::stri
 
 bool KeyExists(const std::string& key) { return Wine({"reg", "query", key}).exitCode == 0; }
 
+std::string Msiinfo(const std::vector<std::string>& arguments) {
+  ProcessSpec command;
+  command.program = MSIINFO_PROGRAM;
+  command.arguments = arguments;
+  const ProcessResult result = RunProcess(command);
+  EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+  return result.stdoutText;
+}
+
+std::string ProductCode(const fs::path& msi) {
+  const std::string properties = Msiinfo({"export", msi.string(), "Property"});
+  const std::size_t at = properties.find("\nProductCode\t");
+  if (at == std::string::npos) return "(none)";
+  return properties.substr(at + 13, 38);
+}
+
 class InstallerTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -93,7 +109,7 @@ class InstallerTest : public testing::Test {
 
   // A test that stopped half way still uninstalls, so the next one starts from a clean prefix.
   void TearDown() override {
-    if (installed_) Msiexec("/x", {});
+    if (installed_) Msiexec("/x", {}, *installed_);
     if (!HasFailure()) fs::remove_all(root_);
   }
 
@@ -103,7 +119,8 @@ class InstallerTest : public testing::Test {
     arguments.insert(arguments.end(), properties.begin(), properties.end());
     arguments.push_back("/qn");
     const ProcessResult result = Wine(arguments);
-    installed_ = action == "/i" && result.exitCode == 0;
+    if (action == "/i" && result.exitCode == 0) installed_ = msi;
+    if (action == "/x" && result.exitCode == 0) installed_.reset();
     return result;
   }
 
@@ -121,13 +138,8 @@ class InstallerTest : public testing::Test {
     return wine::RunWatched(run);
   }
 
-  // Per machine: a scheme of its own, links clicked, doctor, uninstalled.
-  void PerMachine();
-  // Per user: files in the user's LocalAppData, keys in the user's classes.
-  void PerUser();
-
   fs::path root_;
-  bool installed_ = false;
+  std::optional<fs::path> installed_;  // the package last installed and not yet removed
 };
 
 struct LinkCase {
@@ -137,7 +149,7 @@ struct LinkCase {
   std::string journalHolds;          // a part of the CRM's journal
 };
 
-void InstallerTest::PerMachine() {
+TEST_F(InstallerTest, InstalledPerMachineClickedLinksStartTheLauncherAndUninstallRemovesAll) {
   const std::string scheme = "tarnviktest";
   const std::string classes = "HKLM\\Software\\Classes\\" + scheme;
   const fs::path folder = DriveC() / "Program Files" / kInstallFolder;
@@ -210,7 +222,7 @@ void InstallerTest::PerMachine() {
   EXPECT_FALSE(fs::exists(afterwards / "journal.jsonl")) << "the shell still started the launcher";
 }
 
-void InstallerTest::PerUser() {
+TEST_F(InstallerTest, InstalledPerUserTheFilesAndKeysAreTheUsers) {
   const std::string scheme = "tarnvikuser";
   const ProcessResult install = Msiexec("/i", {"SCHEME=" + scheme});
   ASSERT_EQ(install.exitCode, 0) << install.stdoutText << install.stderrText;
@@ -237,33 +249,6 @@ void InstallerTest::PerUser() {
   EXPECT_FALSE(fs::exists(*folder / "launcher.exe"));
   EXPECT_FALSE(KeyExists("HKCR\\" + scheme));
   EXPECT_FALSE(KeyExists("HKCR\\Tarnvik.Launcher"));
-}
-
-// One test, so that the two installations run in this order and never at once.
-TEST_F(InstallerTest, InstalledPerUserThenPerMachineLinksStartTheLauncherAndUninstallRemovesAll) {
-  {
-    SCOPED_TRACE("per user");
-    PerUser();
-  }
-  if (HasFatalFailure()) return;
-  SCOPED_TRACE("per machine");
-  PerMachine();
-}
-
-std::string Msiinfo(const std::vector<std::string>& arguments) {
-  ProcessSpec command;
-  command.program = MSIINFO_PROGRAM;
-  command.arguments = arguments;
-  const ProcessResult result = RunProcess(command);
-  EXPECT_EQ(result.exitCode, 0) << result.stderrText;
-  return result.stdoutText;
-}
-
-std::string ProductCode(const fs::path& msi) {
-  const std::string properties = Msiinfo({"export", msi.string(), "Property"});
-  const std::size_t at = properties.find("\nProductCode\t");
-  if (at == std::string::npos) return "(none)";
-  return properties.substr(at + 13, 38);
 }
 
 // A newer version of the package, made from the same source and files as the build's.
