@@ -117,6 +117,8 @@ fs::path FindOnPath(const std::string& name) {
   return "/usr/bin/" + name;
 }
 
+fs::path WineProgram() { return FindOnPath("wine"); }
+
 const Session& CurrentSession() {
   static const Session session = LoadSession();
   return session;
@@ -180,6 +182,7 @@ RunResult RunWatched(const Run& run) {
       command.arguments.push_back(it->first + "=" + it->second);
     }
   }
+  if (!run.alsoImage.empty()) command.arguments.insert(command.arguments.end(), {"--also", run.alsoImage});
   command.arguments.insert(command.arguments.end(),
                         {"--command-line", commandLine, WindowsPath(report), WindowsPath(run.program)});
   command.environment = session.environment;
