@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process timing of the Windows build under Wine with hyperfine, in one Wine session: launcher.exe
-# without an argument against an empty static mingw program (GUI subsystem, like the launcher).
+# without an argument against an empty static mingw program (GUI subsystem, like the launcher); and a
+# click, "start /wait <scheme>://..." through the handler the MSI installs (the reference CRM
+# registered), against "start /wait" of the empty program, so that the click path's own cost shows.
 #   bash bench/wine_timing.sh [Windows build folder, default build/windows]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,15 +23,28 @@ set -a
 . "$work/wine/wine.env"
 set +a
 
+# The package per machine (Wine's shell finds schemes only there) and the reference CRM.
+scheme=tarnvikbench
+wine msiexec /i "$(winepath -w "$build"/launcher-*-x64.msi)" ALLUSERS=1 SCHEME=$scheme /qn
+wine regsvr32 /s "$(winepath -w "$build/refcrm/refcrm.dll")"
+export REFCRM_DB=$(winepath -w "$work/crm.db")
+export REFCRM_JOURNAL=
+record=0xAD000000000000000000000000000001
+click="$scheme://edit/ADDRESS/$record"
+wine start /wait "$click"  # creates the demo database once, outside the measurement
+
 hyperfine --shell=none --warmup 3 --runs "${RUNS:-30}" --export-json "$work/times.json" \
   -n "launcher.exe, no argument" "wine $work/launcher.exe" \
-  -n "empty static mingw exe" "wine $work/empty.exe"
+  -n "empty static mingw exe" "wine $work/empty.exe" \
+  -n "click: start /wait $click" "wine start /wait $click" \
+  -n "start /wait empty exe" "wine start /wait /unix $work/empty.exe"
 
 python3 - "$work/times.json" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 medians = {r["command"]: r["median"] for r in results}
-base = medians["empty static mingw exe"]
-for name, median in medians.items():
-    print(f"{name:28s} median {median * 1000:8.1f} ms   {median / base:5.2f} x empty static mingw exe")
+for name, base in [("launcher.exe, no argument", "empty static mingw exe"),
+                   (next(n for n in medians if n.startswith("click")), "start /wait empty exe")]:
+    print(f"{name:60s} median {medians[name] * 1000:7.1f} ms   {medians[name] / medians[base]:5.2f} x {base}")
+    print(f"{base:60s} median {medians[base] * 1000:7.1f} ms")
 PY
