@@ -20,8 +20,7 @@ NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string
 
   FieldArrays& fields = content.fields;
   if (items.Count() == 0) {
-    fields.names = Variant::MissingParameter();
-    fields.values = Variant::MissingParameter();
+    fields = FieldArrays::MissingParameter();
   } else {
     // These two values are handed over as written, without a second decoding.
     for (auto [name, marker] : {std::pair{u"TemplateGUID", u"|F|=TEMPLATEGUID"},
