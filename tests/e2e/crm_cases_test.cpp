@@ -9,70 +9,15 @@
 #include <iterator>
 
 #include "tests/e2e/case_table.h"
-#include "tests/e2e/driver.h"
-#include "tests/support/files.h"
+#include "tests/e2e/launch_case.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string BuildName() {
-  const char* driver = std::getenv("E2E_DRIVER");
-  return driver && std::string(driver) == "wine" ? "windows" : "posix";
-}
-
-std::unique_ptr<LauncherDriver> MakeDriver() {
-  return BuildName() == "windows" ? MakeWineDriver() : MakeNativeDriver();
-}
-
-struct JournalCall {
-  std::string name;
-  std::string arguments;  // the JSON array as written
-};
-
-// Journal lines are {"call":"<name>","args":[...]}; the audit line is {"audit":{"live":N}}.
-struct Journal {
-  std::vector<JournalCall> calls;
-  std::vector<std::string> audits;
-};
-
-Journal ReadJournal(const fs::path& path) {
-  Journal journal;
-  const std::string callPrefix = "{\"call\":\"";
-  const std::string argsKey = "\",\"args\":";
-  for (const std::string& line : ReadLines(path)) {
-    if (line.rfind("{\"audit\":", 0) == 0) {
-      journal.audits.push_back(line);
-    } else if (line.rfind(callPrefix, 0) == 0) {
-      auto nameEnd = line.find(argsKey);
-      if (nameEnd == std::string::npos || line.back() != '}') {
-        ADD_FAILURE() << "malformed journal line: " << line;
-        continue;
-      }
-      journal.calls.push_back({line.substr(callPrefix.size(), nameEnd - callPrefix.size()),
-                               line.substr(nameEnd + argsKey.size(), line.size() - nameEnd - argsKey.size() - 1)});
-    } else if (!line.empty()) {
-      ADD_FAILURE() << "unexpected journal line: " << line;
-    }
-  }
-  return journal;
-}
-
 bool Matches(const CallExpectation& expected, const JournalCall& call) {
   return call.name == expected.name &&
          (!expected.argumentsPattern || GlobMatch(*expected.argumentsPattern, call.arguments));
-}
-
-std::string Describe(const std::vector<JournalCall>& calls) {
-  std::string text;
-  for (const auto& call : calls) text += "  " + call.name + " " + call.arguments + "\n";
-  return text;
-}
-
-std::string Describe(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) text += "  " + line + "\n";
-  return text;
 }
 
 const std::vector<E2eCase>& Cases() {
@@ -88,39 +33,18 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
   std::unique_ptr<LauncherDriver> driver = MakeDriver();
 
   const fs::path dir = fs::temp_directory_path() / ("e2e_" + std::to_string(getpid()) + "_" + std::to_string(GetParam()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path journalPath = dir / "journal.jsonl";
-  const fs::path logPath = dir / "launcher.log";
-
-  LaunchRequest request;
-  request.caseDir = dir;
-  request.link = c.link;
-  request.writeIni = c.writeIni;
-  request.iniText = "[Logging]\r\n";
-  bool levelGiven = false, pathGiven = false;
-  for (const auto& line : c.iniLines) {
-    levelGiven |= line.rfind("Level", 0) == 0;
-    pathGiven |= line.rfind("FilePath", 0) == 0;
-    request.iniText += line + "\r\n";
-  }
-  if (!levelGiven) request.iniText += "Level=DEBUG\r\n";
-  if (!pathGiven) request.iniText += "FilePath=" + driver->LauncherPath(logPath) + "\r\n";
-  request.environment["REFCRM_DB"] = driver->LauncherPath(dir / "crm.db");
-  request.environment["REFCRM_JOURNAL"] = driver->LauncherPath(journalPath);
-  if (!c.faults.empty()) request.environment["REFCRM_FAULTS"] = c.faults;
-
-  const LaunchResult result = driver->Launch(request);
+  CaseSetup setup;
+  setup.link = c.link;
+  setup.iniLines = c.iniLines;
+  setup.writeIni = c.writeIni;
+  setup.faults = c.faults;
+  const CaseRun run = RunCase(*driver, dir, setup);
+  const LaunchResult& result = run.launch;
   EXPECT_EQ(result.exitCode, 0) << result.diagnostics;
   EXPECT_EQ(result.boxes, c.boxes) << "boxes shown:\n" << Describe(result.boxes) << result.diagnostics;
 
-  std::vector<std::string> logLines = ReadLines(logPath);
-  for (auto& line : logLines) line = driver->LogTextToUtf8(line);
-  std::vector<std::string> messages;
-  for (const auto& line : logLines) {
-    auto separator = line.find(": ");
-    messages.push_back(separator == std::string::npos ? line : line.substr(separator + 2));
-  }
+  const std::vector<std::string>& logLines = run.logLines;
+  const std::vector<std::string>& messages = run.messages;
   if (c.logCount) {
     EXPECT_EQ(static_cast<int>(logLines.size()), *c.logCount) << "log:\n" << Describe(logLines);
   }
@@ -131,7 +55,7 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
     if (at < messages.size()) ++at;
   }
 
-  const Journal journal = ReadJournal(journalPath);
+  const Journal& journal = run.journal;
   at = 0;
   for (const auto& expected : c.calls) {
     while (at < journal.calls.size() && !Matches(expected, journal.calls[at])) ++at;
@@ -150,10 +74,7 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
       EXPECT_FALSE(Matches(absent, call)) << "unexpected call " << call.name << " " << call.arguments;
 
   // Whenever the CRM was loaded, it must have been left with no live object.
-  if (!journal.calls.empty()) {
-    ASSERT_EQ(journal.audits.size(), 1u) << "journal:\n" << Describe(journal.calls);
-    EXPECT_EQ(journal.audits.back(), "{\"audit\":{\"live\":0}}");
-  }
+  ExpectAllReleased(journal);
   if (!HasFailure()) fs::remove_all(dir);
 }
 
