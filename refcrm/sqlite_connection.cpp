@@ -169,9 +169,9 @@ class BoundedRun {
 
 constexpr std::string_view kAllowedFunctions[] = {
     // text and numbers
-    "abs", "char", "coalesce", "format", "glob", "hex", "ifnull", "iif", "instr", "length", "like", "likelihood",
-    "likely", "lower", "ltrim", "max", "min", "nullif", "printf", "quote", "replace", "round", "rtrim", "sign",
-    "substr", "substring", "trim", "typeof", "unicode", "unlikely", "upper",
+    "abs", "char", "coalesce", "glob", "hex", "ifnull", "iif", "instr", "length", "like", "likelihood", "likely",
+    "lower", "ltrim", "max", "min", "nullif", "quote", "replace", "round", "rtrim", "sign", "substr", "substring",
+    "trim", "typeof", "unicode", "unlikely", "upper",
     // date and time
     "date", "datetime", "julianday", "strftime", "time", "unixepoch",
     // aggregates

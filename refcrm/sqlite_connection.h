@@ -57,7 +57,8 @@ struct QueryBounds {
 };
 
 // The SQL functions a client's statement may call (lower case): core text, number, date-time and
-// aggregate functions. Anything else (fts3_tokenizer, load_extension, sqlite_*, randomblob, ...) is refused.
+// aggregate functions. Anything else (fts3_tokenizer, load_extension, sqlite_*, randomblob, zeroblob,
+// printf, whose repeat count makes a large value in one call, ...) is refused.
 bool IsAllowedFunction(std::string_view name);
 
 class Connection {

@@ -45,15 +45,15 @@ const SweepLink kLinks[] = {
     {"NewAppointment", "x://new/APPOINTMENT?KEYWORD=Sweep", false},
     // Without a record the CRM refuses the values applied to it.
     {"NewDocument", "x://new/DOCUMENT?KEYWORD=Sweep&Link=a,b", false, {{"ICrmForm.NewRecord#1=null", {}}}},
-    {"NewEMail", "x://new/EMAILSTORE?SUBJECT=Sweep", false},
+    {"NewEMail", "x://new/EMAILSTORE?SUBJECT=Sweep", true},
     {"EditByIdentifier", "x://edit/ADDRESS/0x0A0B", false},
     {"EditByFilterWithOneMatch", "x://edit/ADDRESS/NAME='Arndt'", true},
     {"EditByFilterWithNoMatch", "x://edit/ADDRESS/NAME='Niemand'", false},
     {"EditByFilterWithSeveralMatches", "x://edit/ADDRESS/CITY='Hamburg'", false},
-    {"View", "x://view/pKvoxCalendar.KvoxCalendarView/A=1&B=2", false},
+    {"View", "x://view/pKvoxCalendar.KvoxCalendarView/A=1&B=2", true},
     // Only the last level's identifier is used: a null one on the way changes nothing, a null last one
     // leaves no view to open.
-    {"NavByPath", "x://nav/Sales/Region/North", false,
+    {"NavByPath", "x://nav/Sales/Region/North", true,
      {{"ICrmQuery.FieldValue#2=null", {Outcome::kAsWithoutFault}},
       {"ICrmQuery.FieldValue#3=null", {Outcome::kBox, "Die Ansicht konnte nicht geöffnet werden."}}}},
     // The command reads the session information first without using it; the view lookup uses it.

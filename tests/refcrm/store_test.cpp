@@ -58,6 +58,13 @@ TEST_F(StoreTest, RefusesAllButOneReadingStatement) {
   EXPECT_EQ(Rows(u"SELECT 1; -- done\n ;"), 1u);
 }
 
+// A text of 16^n x, made inside the statement by nested replaces.
+std::u16string Xs(int n) {
+  std::u16string text = u"'x'";
+  for (int i = 0; i < n; ++i) text = u"replace(" + text + u", 'x', 'xxxxxxxxxxxxxxxx')";
+  return text;
+}
+
 // Queries over a bound fail with a text, scoped or not, and leave the connection usable. The first
 // conditions are the ones a fuzzer found running without end, growing to gigabytes, or leaking an address.
 TEST_F(StoreTest, BoundsEveryQuery) {
@@ -74,12 +81,12 @@ TEST_F(StoreTest, BoundsEveryQuery) {
       {u"1=0 UNION SELECT load_extension('x')", u"Die SQL-Funktion \"load_extension\" ist nicht erlaubt."},
       {u"1=0 UNION SELECT sqlite_version()", u"Die SQL-Funktion \"sqlite_version\" ist nicht erlaubt."},
       {u"length(zeroblob(5)) > 0", u"Die SQL-Funktion \"zeroblob\" ist nicht erlaubt."},
-      {u"length(printf('%.*c', 1000001, 'x')) > 0 OR length(replace(printf('%.*c', 999999, 'x'), 'x', 'xx')) > 0",
-       u"string or blob too big"},
-      {u"1=0 UNION ALL SELECT printf('%.*c', 999999, 'x') FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 "
-       u"FROM c LIMIT 100) SELECT x FROM c)",
+      {u"length(printf('%.*c', 5, 'x')) > 0", u"Die SQL-Funktion \"printf\" ist nicht erlaubt."},
+      {u"length(" + Xs(5) + u") > 0", u"string or blob too big"},
+      {u"1=0 UNION ALL SELECT " + Xs(4) + u" || x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 "
+       u"FROM c LIMIT 200) SELECT x FROM c)",
        u"Die Abfrage liefert mehr als 8 MB Daten."},
-      {u"1=0 UNION ALL SELECT count(*) FROM (WITH RECURSIVE c(x, n) AS (SELECT printf('%.*c', 500000, 'x'), 1 "
+      {u"1=0 UNION ALL SELECT count(*) FROM (WITH RECURSIVE c(x, n) AS (SELECT " + Xs(4) + u", 1 "
        u"UNION ALL SELECT x, n + 1 FROM c) SELECT DISTINCT n || x FROM c)",
        u"Die Abfrage braucht mehr als 32 MB Speicher."},
       {u"NAME LIKE '" + std::u16string(201, u'%') + u"'", u"LIKE or GLOB pattern too complex"},
@@ -94,7 +101,9 @@ TEST_F(StoreTest, BoundsEveryQuery) {
   // Allowed functions, and values up to the bound, still work; the server's own statements are not bound.
   EXPECT_EQ(Rows(u"SELECT DISTINCT RGUID FROM ADDRESS WHERE lower(NAME) = 'müller' OR upper(substr(CITY, 1, 3)) = 'BRE'"), 2u);
   EXPECT_EQ(Rows(u"SELECT count(*), max(NAME), group_concat(CITY) FROM ADDRESS WHERE date('2018-05-14') > '2000'"), 1u);
-  EXPECT_EQ(Rows(u"SELECT length(printf('%.*c', 999999, 'x'))"), 1u);
+  const ResultSet large = store->Select(u"SELECT " + Xs(4) + u" || " + Xs(4) + u" AS x", true);
+  ASSERT_EQ(large.rows.size(), 1u);
+  EXPECT_EQ(large.rows[0][0].text.size(), 2u << 16);
   EXPECT_EQ(Rows(u"SELECT 1 FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c LIMIT 10000) SELECT x FROM c)"),
             10000u);
   const Bytes id = store->Insert(u"ADDRESS", {{u"COMPANY", Cell::Text(std::u16string(1'200'000, u'n'))}});
