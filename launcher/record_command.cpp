@@ -71,8 +71,8 @@ void NewRecord(const TableForm& target, const std::u16string& table, const std::
   NewRecordContent content = BuildNewRecordContent(table, parameterText);
   ThrowIfFailed(target.Present()->SetParameters(Bstr(content.parameters).Get()));
 
-  const Variant names = content.fields.Names();
-  const Variant values = content.fields.Values();
+  const Variant& names = content.fields.Names();
+  const Variant& values = content.fields.Values();
   if (target.form) {
     ComPtr<IUnknown> record;
     ThrowIfFailed(target.form->NewRecord(names.Get(), values.Get(), record.Receive()));

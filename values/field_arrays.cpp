@@ -2,34 +2,43 @@
 
 #include "platform/text.h"
 
-namespace {
-
-template <typename Element>
-Variant ToArray(const std::vector<Element>& elements, Variant (*convert)(const Element&)) {
-  SafeArray array = SafeArray::CreateVector(VT_VARIANT, 0, static_cast<ULONG>(elements.size()));
-  for (std::size_t i = 0; i < elements.size(); ++i) array.PutVariant(static_cast<LONG>(i), convert(elements[i]));
-  return Variant::FromArray(std::move(array));
-}
-
-}  // namespace
-
 FieldArrays FieldArrays::MissingParameter() {
   FieldArrays fields;
   fields.none_ = Variant::MissingParameter();
   return fields;
 }
 
-Variant FieldArrays::Names() const {
-  if (names_.empty()) return none_;
-  return ToArray<std::u16string>(names_, [](const std::u16string& name) { return Variant::FromString(name); });
+const Variant& FieldArrays::Names() const {
+  MakeArrays();
+  return namesArray_;
 }
 
-Variant FieldArrays::Values() const {
-  if (values_.empty()) return none_;
-  return ToArray<Variant>(values_, [](const Variant& value) { return value; });
+const Variant& FieldArrays::Values() const {
+  MakeArrays();
+  return valuesArray_;
+}
+
+void FieldArrays::MakeArrays() const {
+  if (arraysCurrent_) return;
+  if (names_.empty()) {
+    namesArray_ = none_;
+    valuesArray_ = none_;
+  } else {
+    const ULONG count = static_cast<ULONG>(names_.size());
+    SafeArray names = SafeArray::CreateVector(VT_VARIANT, 0, count);
+    SafeArray values = SafeArray::CreateVector(VT_VARIANT, 0, count);
+    for (ULONG i = 0; i < count; ++i) {
+      names.PutVariant(static_cast<LONG>(i), Variant::FromString(names_[i]));
+      values.PutVariant(static_cast<LONG>(i), values_[i]);
+    }
+    namesArray_ = Variant::FromArray(std::move(names));
+    valuesArray_ = Variant::FromArray(std::move(values));
+  }
+  arraysCurrent_ = true;
 }
 
 void AddNameValue(FieldArrays& fields, std::u16string_view name, const Variant& value) {
+  fields.arraysCurrent_ = false;
   std::u16string key = AsciiLower(name);
   if (const auto entry = fields.index_.find(key); entry != fields.index_.end()) {
     fields.values_[entry->second] = value;

@@ -121,6 +121,21 @@ TEST(FieldArrays, GrowsWithManyNames) {
   }
 }
 
+// The arrays handed over follow every later add and replacement.
+TEST(FieldArrays, ArraysFollowLaterChanges) {
+  FieldArrays fields;
+  AddNameValue(fields, u"A", Variant::FromInt32(1));
+  EXPECT_EQ(Names(fields), std::vector<std::u16string>{u"A"});
+  AddNameValue(fields, u"B", Variant::FromInt32(2));
+  AddNameValue(fields, u"a", Variant::FromInt32(3));
+  EXPECT_EQ(Names(fields), (std::vector<std::u16string>{u"A", u"B"}));
+  EXPECT_EQ(IntValues(fields), (std::vector<LONG>{3, 2}));
+  const FieldArrays copy = fields;
+  AddNameValue(fields, u"C", Variant::FromInt32(4));
+  EXPECT_EQ(Names(copy), (std::vector<std::u16string>{u"A", u"B"}));
+  EXPECT_EQ(Names(fields), (std::vector<std::u16string>{u"A", u"B", u"C"}));
+}
+
 // Only ASCII letters fold: names that differ in a non-ASCII letter's case stay apart.
 TEST(FieldArrays, FoldsOnlyAsciiCase) {
   FieldArrays fields;
