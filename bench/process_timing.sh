@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process timing of the POSIX launcher with hyperfine: a typical "new" link against the reference
-# CRM, the launcher without an argument (start-up and INI only), and /bin/true (process creation alone).
+# CRM, the launcher without an argument (start-up and INI only), and empty C programs linked statically
+# and dynamically (process creation alone, and with the dynamic loader and libc that dlopen needs).
 #   bash bench/process_timing.sh [build folder, default build/native]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/launcher/launcher" "$work/launcher"
 printf '[Logging]\nLevel=ERROR\n' > "$work/launcher.ini"
+printf 'int main(void) { return 0; }\n' > "$work/empty.c"
+cc -O2 -static "$work/empty.c" -o "$work/empty-static"
+cc -O2 "$work/empty.c" -o "$work/empty-dynamic"
 export COM_REGISTRY=$PWD/$build/launcher/com-registry.ini
 export REFCRM_DB=$work/crm.db
 export REFCRM_JOURNAL=/dev/null
@@ -20,13 +24,14 @@ link='x://new/APPOINTMENT?KEYWORD=Jahresgespr%25C3%25A4ch%2520M%25C3%25BCller%25
 hyperfine --shell=none --warmup 5 --runs "${RUNS:-100}" --export-json "$work/times.json" \
   -n "link against refcrm" "$work/launcher '$link'" \
   -n "no argument" "$work/launcher" \
-  -n "/bin/true" "/bin/true"
+  -n "empty C, dynamic" "$work/empty-dynamic" \
+  -n "empty C, static" "$work/empty-static"
 
 python3 - "$work/times.json" <<'PY' 2>/dev/null || true
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 medians = {r["command"]: r["median"] for r in results}
-base = medians["/bin/true"]
+base = medians["empty C, static"]
 for name, median in medians.items():
-    print(f"{name:22s} median {median * 1000:8.3f} ms   {median / base:6.1f} x /bin/true")
+    print(f"{name:22s} median {median * 1000:8.3f} ms   {median / base:6.1f} x empty C, static")
 PY

@@ -1,11 +1,53 @@
 #include "calllink/command.h"
+#include "calllink/explanation.h"
+#include "calllink/explanation_json.h"
+#include "calllink/explanation_text.h"
+#include "platform/text.h"
 
 namespace calllink {
+namespace {
 
-// Placeholder until the command is written.
-int RunExplainCommand(const Arguments&, CommandOutput& output) {
-  output.err += u"calllink: \"explain\" is not available yet\n";
+constexpr std::u16string_view kExplainUsage =
+    u"usage: calllink explain [--json] LINK\n"
+    u"  shows what the launcher would do with LINK, without a CRM; exit code 0 when the command reaches\n"
+    u"  the CRM, 1 when the launcher answers it with an error box first\n"
+    u"example:\n"
+    u"  calllink explain \"tarnvik://new/ADDRESS?NAME=M%25C3%25BCller&CITY=Kiel\"\n";
+
+int UsageError(CommandOutput& output, std::u16string_view problem) {
+  output.err += u"calllink explain: " + Plain(problem) + u"\n\n";
+  output.err += kExplainUsage;
   return kExitUsage;
+}
+
+}  // namespace
+
+int RunExplainCommand(const Arguments& arguments, CommandOutput& output) {
+  bool asJson = false;
+  const std::u16string* link = nullptr;
+  bool optionsEnded = false;
+  for (const std::u16string& argument : arguments) {
+    if (!optionsEnded && argument == u"--json") {
+      asJson = true;
+    } else if (!optionsEnded && (argument == u"--help" || argument == u"-h")) {
+      output.out += kExplainUsage;
+      return kExitOk;
+    } else if (!optionsEnded && argument == u"--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && !argument.empty() && argument[0] == u'-') {
+      return UsageError(output, u"unknown option \"" + argument + u"\"");
+    } else if (link) {
+      return UsageError(output,
+                        u"one link only (put the link in double quotes: the shell splits it at spaces and \"&\")");
+    } else {
+      link = &argument;
+    }
+  }
+  if (!link) return UsageError(output, u"no link given");
+
+  const Explanation explanation = Explain(*link);
+  output.out += asJson ? Utf8ToUtf16(RenderJson(explanation)) + u"\n" : RenderText(explanation);
+  return explanation.ReachesCrm() ? kExitOk : kExitFailed;
 }
 
 }  // namespace calllink

@@ -40,6 +40,8 @@ struct RecordLookup {
 // not an error: it logs the condition and returns found = false. A table that is not an SQL identifier
 // is an error and nothing is sent.
 RecordLookup LookupUniqueRecord(std::u16string_view table, std::u16string_view condition, ICrmApplication& app);
+// The statement that lookup sends; a table that is not an SQL identifier is an ELinkError.
+std::u16string RecordLookupStatement(std::u16string_view table, std::u16string_view condition);
 
 // The component of that name, or null when the CRM has none.
 ComPtr<IUnknown> CreateComponent(ICrmApplication& app, std::u16string_view name);
@@ -48,10 +50,18 @@ void BringToFront(ICrmPresentationService& component);
 
 // Opens the stored view with the identifier "0x..." (a message box when it is malformed or missing).
 void OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app);
+// "0x" and one or more hexadecimal digits, nothing else: an identifier OpenViewByGuid looks up.
+bool IsViewIdentifier(std::u16string_view text);
+// The statement that reads a stored view's component and parameters.
+std::u16string StoredViewStatement(std::u16string_view viewId);
 // Opens the component `name` with a name=value parameter text.
 void OpenComponent(std::u16string_view name, std::u16string_view parameterText, ICrmApplication& app);
 // Opens the CRM's list component for a table and a filter.
 void OpenRecordList(std::u16string_view table, std::u16string_view filter, ICrmApplication& app);
+// What OpenComponent hands the component: "|F|=" name and value lines, CR LF each, and one more CR LF.
+std::u16string ComponentParameterText(std::u16string_view parameterText);
+// The name=value parameter text OpenRecordList opens the list component with.
+std::u16string RecordListParameterText(std::u16string_view table, std::u16string_view filter);
 
 // Text of a value the CRM returned: a null value is a conversion error.
 std::u16string VariantToText(const Variant& value);

@@ -5,14 +5,18 @@
 #include "logging/logger.h"
 #include "platform/com/bstr.h"
 
-RecordLookup LookupUniqueRecord(std::u16string_view table, std::u16string_view condition, ICrmApplication& app) {
-  RecordLookup lookup;
+std::u16string RecordLookupStatement(std::u16string_view table, std::u16string_view condition) {
   // The condition is SQL on purpose; the table name is not, and must not carry any.
   if (!IsSqlIdentifier(table)) throw ELinkError(FormatMessageWith(u"Ungültiger Tabellenname: \"%s\"", table));
-
-  ComPtr<ICrmQuery> query = OpenScopedQuery(app);
   std::u16string statement = u"SELECT DISTINCT RGUID FROM ";
   statement.append(table).append(u" WHERE ").append(condition);
+  return statement;
+}
+
+RecordLookup LookupUniqueRecord(std::u16string_view table, std::u16string_view condition, ICrmApplication& app) {
+  RecordLookup lookup;
+  const std::u16string statement = RecordLookupStatement(table, condition);
+  ComPtr<ICrmQuery> query = OpenScopedQuery(app);
   Variant opened;
   ThrowIfFailed(query->Open(Bstr(statement).Get(), VARIANT_TRUE, opened.Receive()));
 

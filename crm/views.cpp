@@ -11,13 +11,6 @@ bool IsHexDigit(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-bool IsViewIdentifier(std::u16string_view text) {
-  if (text.size() < 3 || text[0] != u'0' || (text[1] != u'x' && text[1] != u'X')) return false;
-  for (char16_t c : text.substr(2))
-    if (!IsHexDigit(c)) return false;
-  return true;
-}
-
 void ShowAndRaise(ICrmPresentationService& component, std::u16string_view parameters) {
   ThrowIfFailed(component.SetParameters(Bstr(parameters).Get()));
   VARIANT_BOOL executed = VARIANT_FALSE;
@@ -37,6 +30,31 @@ ComPtr<ICrmView> CreateView(ICrmApplication& app, std::u16string_view name) {
 
 }  // namespace
 
+bool IsViewIdentifier(std::u16string_view text) {
+  if (text.size() < 3 || text[0] != u'0' || (text[1] != u'x' && text[1] != u'X')) return false;
+  for (char16_t c : text.substr(2))
+    if (!IsHexDigit(c)) return false;
+  return true;
+}
+
+std::u16string StoredViewStatement(std::u16string_view viewId) {
+  std::u16string statement = u"SELECT VIEWSERVICE, PARAMETERS FROM QXVIEW WHERE RGUID = ";
+  return statement.append(viewId);
+}
+
+std::u16string ComponentParameterText(std::u16string_view parameterText) {
+  ParameterList items = ParseParameterList(parameterText);
+  std::u16string text;
+  for (int i = 0; i < items.Count(); ++i)
+    text.append(u"|F|=").append(items.Name(i)).append(u"\r\n").append(items.ValueFromIndex(i)).append(u"\r\n");
+  return text.append(u"\r\n");
+}
+
+std::u16string RecordListParameterText(std::u16string_view table, std::u16string_view filter) {
+  std::u16string parameters = u"TableName=";
+  return parameters.append(table).append(u"&WHERESTR=").append(filter);
+}
+
 ComPtr<IUnknown> CreateComponent(ICrmApplication& app, std::u16string_view name) {
   ComPtr<IUnknown> component;
   ThrowIfFailed(app.CreateComponent(Bstr(name).Get(), component.Receive()));
@@ -54,10 +72,8 @@ void OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app) {
     return;
   }
   ComPtr<ICrmQuery> query = OpenScopedQuery(app);
-  std::u16string statement = u"SELECT VIEWSERVICE, PARAMETERS FROM QXVIEW WHERE RGUID = ";
-  statement.append(viewId);
   Variant opened;
-  ThrowIfFailed(query->Open(Bstr(statement).Get(), VARIANT_TRUE, opened.Receive()));
+  ThrowIfFailed(query->Open(Bstr(StoredViewStatement(viewId)).Get(), VARIANT_TRUE, opened.Receive()));
   VARIANT_BOOL eof = VARIANT_FALSE;
   ThrowIfFailed(query->IsEof(&eof));
   if (eof) {
@@ -76,12 +92,7 @@ void OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app) {
 
 void OpenComponent(std::u16string_view name, std::u16string_view parameterText, ICrmApplication& app) {
   ComPtr<ICrmView> component = CreateView(app, name);
-
-  ParameterList items = ParseParameterList(parameterText);
-  std::u16string text;
-  for (int i = 0; i < items.Count(); ++i)
-    text.append(u"|F|=").append(items.Name(i)).append(u"\r\n").append(items.ValueFromIndex(i)).append(u"\r\n");
-  text.append(u"\r\n");
+  const std::u16string text = ComponentParameterText(parameterText);
 
   ComPtr<IUnknown> hostObject;
   ThrowIfFailed(app.GetHost(hostObject.Receive()));
@@ -94,7 +105,5 @@ void OpenComponent(std::u16string_view name, std::u16string_view parameterText, 
 }
 
 void OpenRecordList(std::u16string_view table, std::u16string_view filter, ICrmApplication& app) {
-  std::u16string parameters = u"TableName=";
-  parameters.append(table).append(u"&WHERESTR=").append(filter);
-  OpenComponent(kCrmRecordListComponent, parameters, app);
+  OpenComponent(kCrmRecordListComponent, RecordListParameterText(table, filter), app);
 }

@@ -1,22 +1,30 @@
 #include "launcher/link_format.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "platform/text.h"
 
 namespace {
 
-void AppendUtf8(std::string& bytes, char32_t cp) {
-  std::u16string unit;
-  if (cp >= 0x10000) {
-    unit.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-    unit.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-  } else {
-    unit.push_back(static_cast<char16_t>(cp));
-  }
-  bytes += Utf16ToUtf8(unit);  // a lone surrogate comes out as U+FFFD
-}
+constexpr char16_t kReplacement = 0xFFFD;
 
+// Hexadecimal digit values for ASCII; 0x100 marks a character that is not one.
+constexpr auto kNibbles = [] {
+  std::array<std::uint16_t, 128> nibbles{};
+  for (int c = 0; c < 128; ++c) {
+    nibbles[c] = c >= '0' && c <= '9'   ? c - '0'
+                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                        : 0x100;
+  }
+  return nibbles;
+}();
+
+unsigned Nibble(char16_t c) { return kNibbles[c & 0x7F] | (c >> 7 ? 0x100u : 0u); }
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -27,16 +35,9 @@ std::optional<unsigned> HexValue(std::u16string_view digits) {
   if (digits.empty()) return std::nullopt;
   unsigned value = 0;
   for (char16_t c : digits) {
-    unsigned d;
-    if (c >= u'0' && c <= u'9')
-      d = c - u'0';
-    else if (c >= u'a' && c <= u'f')
-      d = c - u'a' + 10;
-    else if (c >= u'A' && c <= u'F')
-      d = c - u'A' + 10;
-    else
-      return std::nullopt;
-    value = value * 16 + d;
+    const unsigned digit = Nibble(c);
+    if (digit > 0xF) return std::nullopt;
+    value = value * 16 + digit;
   }
   return value;
 }
@@ -80,39 +81,120 @@ std::vector<std::u16string> SplitLink(std::u16string_view link) {
   }
 }
 
+namespace {
+
+// The byte of an escape written "%" and two hexadecimal digits at `p`, or -1 for any other text.
+int PlainEscapeByte(const char16_t* p, const char16_t* end) {
+  if (end - p < 3 || p[0] != u'%') return -1;
+  const unsigned byte = Nibble(p[1]) << 4 | Nibble(p[2]);
+  return byte < 0x100 ? static_cast<int>(byte) : -1;
+}
+
+// A whole, well-formed UTF-8 sequence written as plain escapes, starting with the lead byte at `p`:
+// stores its character and returns the number of text characters it took; 0 when the escapes there do
+// not form one.
+std::size_t EscapedSequence(const char16_t* p, const char16_t* end, int lead, char32_t& character) {
+  int trailing;
+  int low = 0x80, high = 0xBF;  // allowed range of the first continuation byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trailing = 1;
+    character = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trailing = 2;
+    character = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trailing = 3;
+    character = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  for (int k = 1; k <= trailing; ++k) {
+    const int byte = PlainEscapeByte(p + 3 * k, end);
+    if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF)) return 0;
+    character = (character << 6) | static_cast<char32_t>(byte & 0x3F);
+  }
+  return 3 * static_cast<std::size_t>(trailing + 1);
+}
+
+}  // namespace
+
+// The collected bytes are read as UTF-8 with one U+FFFD per maximal invalid subpart. A plain character
+// (ASCII, or a whole character outside it) never continues a byte sequence, and a well-formed sequence
+// decodes the same whatever stands around it; so plain characters, ASCII escapes and well-formed escaped
+// sequences are written out at once, and only a run of escapes that holds something else goes through
+// the general decoder, as a whole. The result is never longer than the text.
 std::u16string PercentDecode(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    const char16_t c = text[i];
+  std::u16string out(text.size(), u'\0');
+  char16_t* o = out.data();
+  const char16_t* p = text.data();
+  const char16_t* const end = p + text.size();
+  std::string run;
+  std::u16string decodedRun;
+  while (p < end) {
+    const char16_t c = *p;
     if (c != u'%') {
-      // Characters outside ASCII stand for themselves rather than for one byte.
-      if (c < 0x80) {
-        bytes.push_back(static_cast<char>(c));
-      } else if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
-        AppendUtf8(bytes, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-        ++i;
+      if (!IsSurrogate(c)) {
+        *o++ = c;
+        ++p;
+      } else if (IsHighSurrogate(c) && p + 1 < end && IsLowSurrogate(p[1])) {
+        *o++ = c;
+        *o++ = p[1];
+        p += 2;
       } else {
-        AppendUtf8(bytes, c);
+        *o++ = kReplacement;  // a lone surrogate stands for no character
+        ++p;
       }
-      ++i;
       continue;
     }
-    const bool wide = i + 1 < n && (text[i + 1] == u'u' || text[i + 1] == u'U');
-    const std::size_t digitsStart = i + (wide ? 2 : 1);
-    const std::size_t digitCount = wide ? 4 : 2;
-    const std::u16string_view digits = digitsStart < n ? text.substr(digitsStart, digitCount) : std::u16string_view();
-    if (const std::optional<unsigned> value = HexValue(digits)) {
-      if (wide)
-        AppendUtf8(bytes, *value);
-      else
-        bytes.push_back(static_cast<char>(*value));
+    const int byte = PlainEscapeByte(p, end);
+    if (byte >= 0 && byte < 0x80) {
+      *o++ = static_cast<char16_t>(byte);
+      p += 3;
+      continue;
     }
-    i = std::min(n, digitsStart + digitCount);
+    char32_t character;
+    if (const std::size_t taken = byte > 0 ? EscapedSequence(p, end, byte, character) : 0) {
+      if (character < 0x10000) {
+        *o++ = static_cast<char16_t>(character);
+      } else {
+        *o++ = static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
+        *o++ = static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+      }
+      p += taken;
+      continue;
+    }
+    // Any other run of escapes: collect its bytes up to the next plain character and decode them together.
+    run.clear();
+    while (p < end && *p == u'%') {
+      const std::size_t rest = static_cast<std::size_t>(end - p);
+      const bool wide = rest > 1 && (p[1] == u'u' || p[1] == u'U');
+      const std::size_t digitsStart = wide ? 2 : 1;
+      const std::size_t digitCount = std::min<std::size_t>(wide ? 4 : 2, rest > digitsStart ? rest - digitsStart : 0);
+      if (const std::optional<unsigned> value = HexValue(std::u16string_view(p + digitsStart, digitCount))) {
+        if (wide) {
+          const char16_t unit = static_cast<char16_t>(*value);
+          run += Utf16ToUtf8(std::u16string_view(&unit, 1));  // a lone surrogate gives U+FFFD
+        } else {
+          run.push_back(static_cast<char>(*value));
+        }
+      }
+      p += std::min(rest, digitsStart + digitCount);
+    }
+    decodedRun.clear();
+    AppendUtf8AsUtf16(run, decodedRun);
+    const std::size_t written = static_cast<std::size_t>(o - out.data());
+    if (written + decodedRun.size() > out.size()) {  // cannot happen: every byte took two characters or more
+      out.resize(written + decodedRun.size() + static_cast<std::size_t>(end - p));
+      o = out.data() + written;
+    }
+    o = std::copy(decodedRun.begin(), decodedRun.end(), o);
   }
-  return Utf8ToUtf16(bytes);
+  out.resize(static_cast<std::size_t>(o - out.data()));
+  return out;
 }
 
 std::u16string ParameterList::Name(int index) const {

@@ -8,8 +8,6 @@
 #include "platform/text.h"
 #include "values/typed_values.h"
 
-namespace {
-
 // The public owner (all zeros) and the user's own.
 std::u16string NavigatorCondition(std::u16string_view name, std::u16string_view userId) {
   std::u16string condition = u"KEYWORD = " + SqlStringLiteral(name) + u" AND OWNERGUID IN (0x" +
@@ -24,8 +22,6 @@ std::u16string ViewCondition(std::u16string_view viewName, std::u16string_view n
   condition.append(navigatorId).append(u" AND TREELEVEL = ").append(Utf8ToUtf16(std::to_string(level))).append(u")");
   return condition;
 }
-
-}  // namespace
 
 void RunNavigatorCommand(const std::vector<std::u16string>& segments) {
   if (segments.size() <= 3) return;

@@ -15,6 +15,11 @@ Variant CurrentDateTime() { return Variant::FromDate(*EncodeDateTime(platform::L
 
 NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string_view parameterText) {
   NewRecordContent content;
+  FillNewRecordContent(table, parameterText, content);
+  return content;
+}
+
+void FillNewRecordContent(std::u16string_view table, std::u16string_view parameterText, NewRecordContent& content) {
   ParameterList items = ParseParameterList(parameterText);
   content.parameters.append(u"|F|=TABLENAME\r\n").append(table).append(u"\r\n");
   if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) content.parameters += u"|F|=Mode\r\nEMailModeSendNew\r\n";
@@ -33,16 +38,21 @@ NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string
       if (value.find_first_of(u"\r\n") != std::u16string::npos)
         throw ELinkError(u"Der Wert von " + std::u16string(name) + u" enthält einen Zeilenumbruch: \"" + value + u"\"");
       content.parameters.append(marker).append(u"\r\n").append(value).append(u"\r\n");
-      items.Delete(items.IndexOfName(name));
+      const int index = items.IndexOfName(name);
+      content.items.push_back({NewRecordItem::Use::kLine, items.Name(index), value, value});
+      items.Delete(index);
     }
     const bool isDocument = EqualsIgnoringAsciiCase(table, u"DOCUMENT");
     for (int i = 0; i < items.Count(); ++i) {
       std::u16string value = PercentDecode(items.ValueFromIndex(i));
       std::u16string name = items.Name(i);
-      if (EqualsIgnoringAsciiCase(name, u"Link"))
+      using Use = NewRecordItem::Use;
+      const Use use = EqualsIgnoringAsciiCase(name, u"Link") ? Use::kLink : isDocument ? Use::kDeferred : Use::kField;
+      content.items.push_back({use, name, items.ValueFromIndex(i), value});
+      if (use == Use::kLink)
         AddNameValue(content.deferred, u"AddLinkEx", CommaListToArray(value));
       else
-        AddNameValue(isDocument ? content.deferred : fields, name, TypedParamValue(value));
+        AddNameValue(use == Use::kDeferred ? content.deferred : fields, name, TypedParamValue(value));
     }
   }
 
@@ -50,6 +60,6 @@ NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string
   if (EqualsIgnoringAsciiCase(table, u"APPOINTMENT") && FindNameValue(fields, u"START_DT").Type() == VT_EMPTY) {
     AddNameValue(fields, u"START_DT", CurrentDateTime());
     AddNameValue(fields, u"END_DT", CurrentDateTime());
+    content.startsNow = true;
   }
-  return content;
 }

@@ -46,8 +46,7 @@ TableForm ObtainForm(ICrmApplication& app, const std::u16string& table) {
 }
 
 void HandOverTable(const TableForm& target, const std::u16string& table) {
-  Bstr text(u"|F|=TableName\r\n" + table);
-  ThrowIfFailed(target.Present()->SetParameters(text.Get()));
+  ThrowIfFailed(target.Present()->SetParameters(Bstr(TableParameterText(table)).Get()));
   if (target.form) ThrowIfFailed(target.form->Prepare(VARIANT_TRUE));
 }
 
@@ -90,6 +89,10 @@ void NewRecord(const TableForm& target, const std::u16string& table, const std::
 }
 
 }  // namespace
+
+std::u16string TableParameterText(std::u16string_view table) {
+  return u"|F|=TableName\r\n" + std::u16string(table);
+}
 
 void RunRecordCommand(const std::u16string& command, const std::u16string& table, const std::u16string& parameterText) {
   ComPtr<ICrmApplication> app = ConnectCrm();

@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // The record commands "edit", "new" and "view" (and the invalid-link answer for any other word).
 void RunRecordCommand(const std::u16string& command, const std::u16string& table, const std::u16string& parameterText);
+// What the table's form is told first: its table, with no line break after the name.
+std::u16string TableParameterText(std::u16string_view table);

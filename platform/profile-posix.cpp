@@ -1,7 +1,9 @@
 #include "platform/profile.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <vector>
 
 #include "platform/text.h"
@@ -22,9 +24,19 @@ std::u16string_view Trim(std::u16string_view text) {
 // UTF-8 with or without a byte-order mark; UTF-16LE when the file starts with its byte-order mark, as an
 // INI file written by a Windows editor may.
 bool ReadText(const std::u16string& path, std::u16string& text) {
-  std::ifstream file(Utf16ToUtf8(path), std::ios::binary);
-  if (!file) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Read with the system's calls: a file stream would set up the C++ locale machinery, which costs a
+  // start without a link more than everything else it does.
+  const int file = open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(file, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(file);
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
     text.clear();
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)

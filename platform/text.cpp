@@ -36,9 +36,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 // One U+FFFD per maximal invalid subpart (the Unicode standard's recommended practice, as decoders of
 // the platforms and browsers do it).
-std::u16string Utf8ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
+void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
   std::size_t i = 0;
   const std::size_t n = utf8.size();
   while (i < n) {
@@ -92,6 +90,12 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     }
     i = j;
   }
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  AppendUtf8AsUtf16(utf8, out);
   return out;
 }
 

@@ -26,6 +26,8 @@ inline char16_t* AsU16(char16_t* text) { return text; }
 
 // Strict conversions between UTF-8 and UTF-16; malformed input becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// Utf8ToUtf16 into an existing text, for callers that decode piece by piece.
+void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // ASCII-only case handling, as identifiers and command words are compared.

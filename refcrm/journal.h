@@ -8,21 +8,17 @@
 #include <string_view>
 
 #include "platform/com/Com.h"
+#include "platform/com/variant_json.h"
 
 namespace refcrm::json {
 
-// A JSON string literal: quoted, escaped, UTF-8.
-std::string String(std::u16string_view text);
-// An automation value, {"vt":...,"v":...}.
-std::string Value(const VARIANT& value);
-// Parameters that are not VARIANTs, written as the VARIANT of the same type would be.
-std::string Text(BSTR text);
-std::string Int(LONG value);
-std::string Bool(VARIANT_BOOL value);
-// yyyy-mm-ddThh:nn:ss.zzz
-std::string Date(DATE value);
-// A number in its shortest exact form.
-std::string Number(double value);
+using ::json::Bool;
+using ::json::Date;
+using ::json::Int;
+using ::json::Number;
+using ::json::String;
+using ::json::Text;
+using ::json::Value;
 
 // {"call":"<call>","args":[<args>...]}
 std::string CallLine(std::string_view call, std::initializer_list<std::string> args);

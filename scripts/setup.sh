@@ -12,6 +12,7 @@ packages=(
   wine wine64 xvfb                 # running the Windows product for real
   locales                          # the German locale definitions the Wine tests generate
   hyperfine                        # whole-process timing
+  libcurl4-openssl-dev             # benchmarks: libcurl as the percent-decoding peer
   libclang-rt-14-dev               # sanitizer runtimes
 )
 

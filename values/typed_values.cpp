@@ -232,11 +232,16 @@ Variant CommaListToArray(std::u16string_view text) {
   return Variant::FromArray(std::move(array));
 }
 
+std::optional<std::u16string> TypeWordOf(std::u16string_view text) {
+  if (text.find(u'(') == std::u16string_view::npos) return std::nullopt;
+  return AsciiLower(SplitAtParentheses(text)[0]);
+}
+
 Variant TypedParamValue(std::u16string_view text) {
-  if (text.find(u'(') == std::u16string_view::npos) return Variant::FromString(text);
-  const std::vector<std::u16string_view> pieces = SplitAtParentheses(text);
-  const std::u16string type = AsciiLower(pieces[0]);
-  const std::u16string_view argument = pieces[1];
+  const std::optional<std::u16string> typeWord = TypeWordOf(text);
+  if (!typeWord) return Variant::FromString(text);
+  const std::u16string& type = *typeWord;
+  const std::u16string_view argument = SplitAtParentheses(text)[1];
   if (type == u"date") return Variant::FromDate(IsoDateToDateTime(argument));
   if (type == u"datetime") return Variant::FromDate(IsoDateTimeToDateTime(argument));
   if (type == u"int") return Variant::FromInt32(StrToInt32(argument));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,11 @@
 
 // A text, or the typed value a "type(argument)" text stands for; an unknown type word keeps the text.
 Variant TypedParamValue(std::u16string_view text);
+// The words TypedParamValue knows, in lower case.
+inline constexpr std::u16string_view kTypeWords[] = {u"date", u"datetime", u"int", u"float", u"guid"};
+// The (ASCII lower-cased) text TypedParamValue reads as a type word: the text before the first "(" or
+// ")", when the text holds a "(" at all; none otherwise.
+std::optional<std::u16string> TypeWordOf(std::u16string_view text);
 
 // "yyyy-mm-dd" by fixed positions, separators not examined.
 DATE IsoDateToDateTime(std::u16string_view text);

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/e2e/case_runner.h"
 #include "tests/e2e/case_table.h"
-#include "tests/e2e/launch_case.h"
+#include "tests/e2e/driver.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -18,6 +20,18 @@ namespace fs = std::filesystem;
 bool Matches(const CallExpectation& expected, const JournalCall& call) {
   return call.name == expected.name &&
          (!expected.argumentsPattern || GlobMatch(*expected.argumentsPattern, call.arguments));
+}
+
+std::string Describe(const std::vector<JournalCall>& calls) {
+  std::string text;
+  for (const auto& call : calls) text += "  " + call.name + " " + call.arguments + "\n";
+  return text;
+}
+
+std::string Describe(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += "  " + line + "\n";
+  return text;
 }
 
 const std::vector<E2eCase>& Cases() {
@@ -33,18 +47,17 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
   std::unique_ptr<LauncherDriver> driver = MakeDriver();
 
   const fs::path dir = fs::temp_directory_path() / ("e2e_" + std::to_string(getpid()) + "_" + std::to_string(GetParam()));
-  CaseSetup setup;
-  setup.link = c.link;
-  setup.iniLines = c.iniLines;
-  setup.writeIni = c.writeIni;
-  setup.faults = c.faults;
-  const CaseRun run = RunCase(*driver, dir, setup);
+  const CaseRun run = RunCase(*driver, c, dir);
   const LaunchResult& result = run.launch;
   EXPECT_EQ(result.exitCode, 0) << result.diagnostics;
   EXPECT_EQ(result.boxes, c.boxes) << "boxes shown:\n" << Describe(result.boxes) << result.diagnostics;
 
   const std::vector<std::string>& logLines = run.logLines;
-  const std::vector<std::string>& messages = run.messages;
+  std::vector<std::string> messages;
+  for (const auto& line : logLines) {
+    auto separator = line.find(": ");
+    messages.push_back(separator == std::string::npos ? line : line.substr(separator + 2));
+  }
   if (c.logCount) {
     EXPECT_EQ(static_cast<int>(logLines.size()), *c.logCount) << "log:\n" << Describe(logLines);
   }
@@ -56,6 +69,7 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
   }
 
   const Journal& journal = run.journal;
+  for (const auto& line : journal.malformed) ADD_FAILURE() << "unexpected journal line: " << line;
   at = 0;
   for (const auto& expected : c.calls) {
     while (at < journal.calls.size() && !Matches(expected, journal.calls[at])) ++at;
@@ -74,7 +88,10 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
       EXPECT_FALSE(Matches(absent, call)) << "unexpected call " << call.name << " " << call.arguments;
 
   // Whenever the CRM was loaded, it must have been left with no live object.
-  ExpectAllReleased(journal);
+  if (!journal.calls.empty()) {
+    ASSERT_EQ(journal.audits.size(), 1u) << "journal:\n" << Describe(journal.calls);
+    EXPECT_EQ(journal.audits.back(), "{\"audit\":{\"live\":0}}");
+  }
   if (!HasFailure()) fs::remove_all(dir);
 }
 

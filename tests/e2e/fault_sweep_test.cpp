@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "tests/e2e/launch_case.h"
+#include "tests/e2e/case_runner.h"
 
 namespace {
 
@@ -96,10 +96,10 @@ class FaultSweepTest : public testing::TestWithParam<SweepLink> {
   }
 
   CaseRun Run(const std::string& faults) {
-    CaseSetup setup;
-    setup.link = GetParam().link;
-    setup.faults = faults;
-    return RunCase(*driver_, root_ / std::to_string(runs_++), setup);
+    E2eCase c;
+    c.link = GetParam().link;
+    c.faults = faults;
+    return RunCase(*driver_, c, root_ / std::to_string(runs_++));
   }
 
   bool IsFormCreation(std::size_t index) const {
@@ -125,9 +125,9 @@ TEST_P(FaultSweepTest, EveryFailingCallEndsAtTheBoundary) {
     EXPECT_EQ(run.launch.exitCode, 0) << run.launch.diagnostics;
     EXPECT_EQ(run.launch.boxes, std::vector<std::string>{kInvalidLink}) << run.launch.diagnostics;
     EXPECT_EQ(ErrorLines(run), std::vector<std::string>{"ERROR - " + text + "; Exception: EOleException / " + text})
-        << "log:\n" << Describe(run.logLines);
+        << "log:\n" << LinesText(run.logLines);
     const std::vector<JournalCall> expected(calls.begin(), calls.begin() + static_cast<long>(k) + 1);
-    EXPECT_EQ(Names(run.journal.calls), Names(expected)) << "journal:\n" << Describe(run.journal.calls);
+    EXPECT_EQ(Names(run.journal.calls), Names(expected)) << "journal:\n" << JournalText(run.journal.calls);
     ExpectAllReleased(run.journal);
   }
 }
@@ -170,12 +170,12 @@ TEST_P(FaultSweepTest, NullAndWrongKindAnswersEndAsTheCommandsSay) {
       switch (outcome.kind) {
         case Outcome::kAsWithoutFault:
           EXPECT_EQ(run.launch.boxes, baseline_.launch.boxes);
-          EXPECT_EQ(Names(run.journal.calls), Names(calls)) << "journal:\n" << Describe(run.journal.calls);
+          EXPECT_EQ(Names(run.journal.calls), Names(calls)) << "journal:\n" << JournalText(run.journal.calls);
           EXPECT_EQ(errors, ErrorLines(baseline_));
           break;
         case Outcome::kBoundary:
           EXPECT_EQ(run.launch.boxes, std::vector<std::string>{kInvalidLink});
-          EXPECT_EQ(errors.size(), 1u) << "log:\n" << Describe(run.logLines);
+          EXPECT_EQ(errors.size(), 1u) << "log:\n" << LinesText(run.logLines);
           for (const auto& error : errors) EXPECT_NE(error.find("; Exception: E"), std::string::npos) << error;
           break;
         case Outcome::kBox:

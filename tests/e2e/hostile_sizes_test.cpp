@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "tests/e2e/case_table.h"
-#include "tests/e2e/launch_case.h"
+#include "tests/e2e/case_runner.h"
 
 namespace {
 
@@ -85,9 +84,9 @@ TEST_P(HostileSizeTest, IsAnsweredTheUsualWay) {
   ASSERT_TRUE(!wine || link.size() <= 32100u) << link.size();
   std::unique_ptr<LauncherDriver> driver = MakeDriver();
   const fs::path dir = fs::temp_directory_path() / ("sizes_" + std::to_string(getpid()) + "_" + c.title);
-  CaseSetup setup;
+  E2eCase setup;
   setup.link = link;
-  const CaseRun run = RunCase(*driver, dir, setup);
+  const CaseRun run = RunCase(*driver, setup, dir);
 
   EXPECT_EQ(run.launch.exitCode, 0) << run.launch.diagnostics.substr(0, 2000);
   EXPECT_EQ(run.launch.boxes, c.boxes);
@@ -96,16 +95,16 @@ TEST_P(HostileSizeTest, IsAnsweredTheUsualWay) {
   EXPECT_EQ(run.messages[0], "LaunchTarnvik: " + link);
   std::vector<std::string> errors(run.messages.begin() + 1, run.messages.end());
   if (c.errorPattern.empty()) {
-    EXPECT_TRUE(errors.empty()) << Describe(errors);
+    EXPECT_TRUE(errors.empty()) << LinesText(errors);
   } else {
-    ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+    ASSERT_EQ(errors.size(), 1u) << LinesText(errors);
     EXPECT_TRUE(GlobMatch(c.errorPattern, errors[0])) << errors[0].substr(0, 300);
   }
   if (!c.callPattern.empty()) {
     const std::string pattern = CallPattern(c, count);
     bool found = false;
     for (const auto& call : run.journal.calls) found |= GlobMatch(pattern, call.name + " " + call.arguments);
-    EXPECT_TRUE(found) << pattern << "\njournal:\n" << Describe(run.journal.calls);
+    EXPECT_TRUE(found) << pattern << "\njournal:\n" << JournalText(run.journal.calls);
   }
   ExpectAllReleased(run.journal);
 

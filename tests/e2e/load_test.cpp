@@ -9,7 +9,7 @@
 
 #include "platform/text.h"
 #include "refcrm/sqlite_connection.h"
-#include "tests/e2e/launch_case.h"
+#include "tests/e2e/case_runner.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -25,21 +25,21 @@ TEST(LoadTest, FiftyLaunchersAtOnceShareOneLogAndOneDatabase) {
   const fs::path root = fs::temp_directory_path() / ("load_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
-  CaseSetup shared;
+  SharedFiles shared;
   shared.database = root / "crm.db";
   shared.journal = root / "journal.jsonl";
   shared.log = root / "shared.log";
 
   // One start without a link first, so that what a first start settles (Wine's locale) is settled.
-  ASSERT_EQ(LaunchCase(*driver, root / "warm-up", CaseSetup{}).exitCode, 0);
+  ASSERT_EQ(LaunchCase(*driver, E2eCase{}, root / "warm-up").exitCode, 0);
 
   std::vector<LaunchResult> results(kLaunchers);
   std::vector<std::thread> threads;
   for (int i = 0; i < kLaunchers; ++i) {
     threads.emplace_back([&, i] {
-      CaseSetup setup = shared;
-      setup.link = Link(i);
-      results[static_cast<std::size_t>(i)] = LaunchCase(*driver, root / ("run" + std::to_string(i)), setup);
+      E2eCase c;
+      c.link = Link(i);
+      results[static_cast<std::size_t>(i)] = LaunchCase(*driver, c, root / ("run" + std::to_string(i)), shared);
     });
   }
   for (auto& thread : threads) thread.join();
@@ -47,7 +47,7 @@ TEST(LoadTest, FiftyLaunchersAtOnceShareOneLogAndOneDatabase) {
   for (int i = 0; i < kLaunchers; ++i) {
     const LaunchResult& result = results[static_cast<std::size_t>(i)];
     EXPECT_EQ(result.exitCode, 0) << i << ": " << result.diagnostics;
-    EXPECT_TRUE(result.boxes.empty()) << i << ": " << Describe(result.boxes);
+    EXPECT_TRUE(result.boxes.empty()) << i << ": " << LinesText(result.boxes);
     slowest = std::max(slowest, result.wallSeconds);
   }
   std::printf("[ figures  ] %d launchers at once, the slowest took %.3f s\n", kLaunchers, slowest);
@@ -62,7 +62,7 @@ TEST(LoadTest, FiftyLaunchersAtOnceShareOneLogAndOneDatabase) {
     EXPECT_TRUE(expected.count(message) == 1 && line.size() - message.size() <= 32) << "torn line: " << line;
     logged.insert(message);
   }
-  EXPECT_EQ(lines.size(), static_cast<std::size_t>(kLaunchers)) << Describe(lines);
+  EXPECT_EQ(lines.size(), static_cast<std::size_t>(kLaunchers)) << LinesText(lines);
   EXPECT_EQ(logged, expected);
 
   // Fifty records handed to the CRM, fifty audits with nothing left alive.

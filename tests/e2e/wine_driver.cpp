@@ -53,15 +53,6 @@ Session LoadSession() {
   return session;
 }
 
-fs::path FindOnPath(const std::string& name) {
-  std::istringstream path(EnvironmentOr("PATH", "/usr/local/bin:/usr/bin:/bin"));
-  for (std::string folder; std::getline(path, folder, ':');) {
-    const fs::path candidate = fs::path(folder) / name;
-    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "/usr/bin/" + name;
-}
-
 // The usual Windows quoting, which CommandLineToArgvW and the C runtime undo.
 std::string QuoteArgument(const std::string& argument) {
   if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) return argument;
@@ -117,6 +108,15 @@ void ReadReport(const fs::path& path, RunResult& result) {
 }
 
 }  // namespace
+
+fs::path FindOnPath(const std::string& name) {
+  std::istringstream path(EnvironmentOr("PATH", "/usr/local/bin:/usr/bin:/bin"));
+  for (std::string folder; std::getline(path, folder, ':');) {
+    const fs::path candidate = fs::path(folder) / name;
+    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "/usr/bin/" + name;
+}
 
 const Session& CurrentSession() {
   static const Session session = LoadSession();

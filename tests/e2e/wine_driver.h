@@ -20,6 +20,9 @@ struct Session {
 // The session of this test run: the env file named by WINE_ENV_FILE (environment, else the build's).
 const Session& CurrentSession();
 
+// A program of the host found on PATH, such as wine itself.
+std::filesystem::path FindOnPath(const std::string& name);
+
 // A host path as Windows programs under Wine see it: Z:\ and backslashes.
 std::string WindowsPath(const std::filesystem::path& path);
 

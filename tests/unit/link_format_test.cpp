@@ -59,6 +59,21 @@ TEST(PercentDecode, DecodesEscapesAndKeepsOtherText) {
       {u"Straße €", u"Straße €"},
       {u"\U0001F600", u"\U0001F600"},
       {u"\xD800x", u"\uFFFDx"},
+      // Escaped bytes are one UTF-8 text however they are grouped: a sequence broken by another escape,
+      // by an invalid escape or by a plain character, and sequences of every length.
+      {u"%C3%26", u"\uFFFD&"},
+      {u"%C3%C3%BC", u"\uFFFDü"},
+      {u"%C3%zz%BC", u"ü"},          // the invalid escape contributes nothing in between
+      {u"%C3a%BC", u"\uFFFDa\uFFFD"},
+      {u"%C3%u00FC", u"\uFFFDü"},
+      {u"%C3%BC%C3", u"ü\uFFFD"},
+      {u"%C3%B", u"\uFFFD\u000B"},  // the second escape has one digit at the end of the text
+      {u"%E0%80%80", u"\uFFFD\uFFFD\uFFFD"},
+      {u"%ED%A0%80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate is not UTF-8
+      {u"%E2%82%AC%c3%bc", u"€ü"},
+      {u"%C2%80%DF%BF", u"\u0080\u07FF"},
+      {u"%C3%BC ", u"ü "},
+      {u"%C3%BC%4 x", u"ü\u0004x"},
   };
   for (const Case& c : cases) EXPECT_EQ(PercentDecode(c.text), c.decoded) << U8(c.text);
 }

@@ -1,0 +1,192 @@
+#include "calllink/explanation.h"
+
+#include <exception>
+
+#include "base/error.h"
+#include "calllink/link_warnings.h"
+#include "crm/crm_client.h"
+#include "launcher/link_format.h"
+#include "launcher/messages.h"
+#include "launcher/navigator_command.h"
+#include "launcher/record_command.h"
+#include "platform/com/safe_array.h"
+#include "platform/com/variant_json.h"
+#include "platform/text.h"
+#include "values/typed_values.h"
+
+namespace calllink {
+namespace {
+
+std::string Text(std::u16string_view text) { return json::Value(Variant::FromString(text).Get()); }
+std::string Value(const Variant& value) { return json::Value(value.Get()); }
+const std::string kTrue = json::Bool(VARIANT_TRUE);
+
+}  // namespace
+
+std::string FieldValuesJson(const FieldArrays& fields, bool startsNow) {
+  if (!startsNow || fields.Count() == 0) return Value(fields.Values());
+  std::string out = "{\"vt\":\"VARIANT[]\",\"v\":[";
+  for (std::size_t i = 0; i < fields.Count(); ++i) {
+    if (i != 0) out += ",";
+    const std::u16string& name = fields.NameAt(i);
+    if (EqualsIgnoringAsciiCase(name, u"START_DT") || EqualsIgnoringAsciiCase(name, u"END_DT"))
+      out += "{\"vt\":\"DATE\",\"v\":" + json::String(kNowPlaceholder) + "}";
+    else
+      out += Value(fields.ValueAt(i));
+  }
+  return out + "]}";
+}
+
+namespace {
+
+void Call(Explanation& e, std::string name, std::vector<std::string> args, std::u16string when = {}) {
+  e.calls.push_back({std::move(name), std::move(args), std::move(when)});
+}
+
+void Refuse(Explanation& e, std::u16string box, std::u16string reason) {
+  e.box = std::move(box);
+  e.reason = std::move(reason);
+}
+
+std::string FormCall(const Explanation& e, const char* operation) {
+  return std::string(e.newRecord && e.newRecord->emailForm ? "ICrmEMailForm." : "ICrmForm.") + operation;
+}
+
+void ExplainNew(Explanation& e, bool emailForm) {
+  NewExplanation& part = e.newRecord.emplace();
+  part.emailForm = emailForm;
+  FillNewRecordContent(e.table, e.parameterText, part.content);
+  const NewRecordContent& content = part.content;
+  Call(e, FormCall(e, "SetParameters"), {Text(content.parameters)});
+  const std::string names = Value(content.fields.Names());
+  const std::string values = FieldValuesJson(content.fields, content.startsNow);
+  if (emailForm) {
+    Call(e, "ICrmEMailForm.NewEMail", {names, values});
+    return;
+  }
+  Call(e, "ICrmForm.NewRecord", {names, values});
+  Call(e, "ICrmForm.Invoke", {Text(kCrmBringToFrontAction), Value(Variant())});
+  for (std::size_t i = 0; i < content.deferred.Count(); ++i)
+    Call(e, "ICrmForm.ApplyValue", {Text(content.deferred.NameAt(i)), Value(content.deferred.ValueAt(i))});
+}
+
+void ExplainEdit(Explanation& e) {
+  EditExplanation& part = e.edit.emplace();
+  if (StartsWithIgnoringAsciiCase(e.parameterText, u"0x")) {
+    part.byIdentifier = true;
+    part.identifier = HexGuidToVariant(e.parameterText);
+    Call(e, "ICrmForm.OpenRecord", {Value(part.identifier)});
+    return;
+  }
+  part.statement = RecordLookupStatement(e.table, e.parameterText);
+  part.listParameters = ComponentParameterText(RecordListParameterText(e.table, e.parameterText));
+  Call(e, "ICrmQuery.Open", {Text(part.statement), kTrue});
+  Call(e, "ICrmForm.OpenRecord", {"{\"vt\":\"UI1[]\",\"v\":" + json::String(kRecordIdPlaceholder) + "}"},
+       u"when exactly one record matches");
+  Call(e, "ICrmApplication.CreateComponent", {Text(kCrmRecordListComponent)}, u"when several records match");
+  Call(e, "ICrmView.SetParameters", {Text(part.listParameters)}, u"when several records match");
+}
+
+void ExplainView(Explanation& e) {
+  ViewExplanation& part = e.view.emplace();
+  const ParameterList items = ParseParameterList(e.parameterText);
+  for (int i = 0; i < items.Count(); ++i) part.items.emplace_back(items.Name(i), items.ValueFromIndex(i));
+  part.componentParameters = ComponentParameterText(e.parameterText);
+  Call(e, "ICrmApplication.CreateComponent", {Text(e.table)});
+  Call(e, "ICrmView.SetParameters", {Text(part.componentParameters)});
+}
+
+void ExplainRecordCommand(Explanation& e) {
+  e.route = Route::kRecord;
+  e.table = e.segments[3];
+  e.parameterText = e.segments.size() >= 5 ? PercentDecode(e.segments[4]) : std::u16string();
+  const bool emailForm = EqualsIgnoringAsciiCase(e.table, u"EMAILSTORE");
+  e.form = emailForm ? u"the e-mail form " + std::u16string(kCrmEMailFormComponent)
+                     : u"the table's record form (its " + std::u16string(kCrmFormNameProperty) + u" property)";
+  const std::string present = emailForm ? "ICrmEMailForm." : "ICrmForm.";
+  if (emailForm)
+    Call(e, "ICrmApplication.CreateComponent", {Text(kCrmEMailFormComponent)});
+  else
+    Call(e, "ICrmApplication.GetTableProperty", {Text(e.table), Text(kCrmFormNameProperty)});
+  Call(e, present + "SetParameters", {Text(TableParameterText(e.table))});
+  if (!emailForm) Call(e, "ICrmForm.Prepare", {kTrue});
+
+  if (EqualsIgnoringAsciiCase(e.command, u"edit") && !emailForm)
+    ExplainEdit(e);
+  else if (EqualsIgnoringAsciiCase(e.command, u"new"))
+    ExplainNew(e, emailForm);
+  else if (EqualsIgnoringAsciiCase(e.command, u"view"))
+    ExplainView(e);
+  else if (EqualsIgnoringAsciiCase(e.command, u"edit"))
+    Refuse(e, kInvalidLinkMessage, u"the e-mail form opens no existing record: \"edit\" on EMAILSTORE is invalid");
+  else
+    Refuse(e, kInvalidLinkMessage, u"\"" + e.command + u"\" is no command: the commands are new, edit, view and nav");
+}
+
+void ExplainNavigator(Explanation& e) {
+  e.route = Route::kNavigator;
+  NavigatorExplanation& part = e.navigator.emplace();
+  part.name = PercentDecode(e.segments[3]);
+  if (StartsWithIgnoringAsciiCase(part.name, u"0x")) {
+    part.byIdentifier = true;
+    if (!IsViewIdentifier(part.name)) {
+      Refuse(e, kViewCannotOpenMessage,
+             u"\"" + part.name +
+                 u"\" begins with 0x, so it is taken for a view identifier, "
+                 u"and it is none (0x and hexadecimal digits only)");
+      return;
+    }
+    Call(e, "ICrmQuery.Open", {Text(StoredViewStatement(part.name)), kTrue});
+    Call(e, "ICrmView.SetParameters", {Text(kStoredParametersPlaceholder)}, u"when the view exists");
+    return;
+  }
+  part.condition = NavigatorCondition(part.name, kUserIdPlaceholder);
+  Call(e, "ICrmQuery.Open", {Text(RecordLookupStatement(u"QXFILE", part.condition)), kTrue});
+  for (std::size_t i = 4; i < e.segments.size(); ++i) {
+    NavigatorLevel level;
+    level.level = static_cast<int>(i) - 3;
+    level.keyword = PercentDecode(e.segments[i]);
+    level.condition = ViewCondition(level.keyword, kNavigatorIdPlaceholder, level.level);
+    Call(e, "ICrmQuery.Open", {Text(RecordLookupStatement(u"QXVIEW", level.condition)), kTrue},
+         level.level == 1 ? u"when exactly one navigator is found" : u"when the levels before are found");
+    part.levels.push_back(std::move(level));
+  }
+  Call(e, "ICrmQuery.Open", {Text(StoredViewStatement(kViewIdPlaceholder)), kTrue},
+       part.levels.empty() ? u"when exactly one navigator is found" : u"when the last level finds exactly one view");
+  Call(e, "ICrmView.SetParameters", {Text(kStoredParametersPlaceholder)}, u"when that view exists");
+}
+
+void RouteLink(Explanation& e) {
+  e.segments = SplitLink(e.link);
+  if (e.segments.size() < 4) {
+    Refuse(e, kInvalidLinkMessage,
+           u"a link needs at least four segments (scheme, empty, command, table), split at \"/\" and \"?\"");
+    return;
+  }
+  e.command = e.segments[2];
+  if (EqualsIgnoringAsciiCase(e.command, u"nav"))
+    ExplainNavigator(e);
+  else
+    ExplainRecordCommand(e);
+}
+
+}  // namespace
+
+Explanation Explain(std::u16string_view link) {
+  Explanation e;
+  e.link = link;
+  // The launcher's own boundary: an error ends the command with the invalid-link box and a log line.
+  try {
+    RouteLink(e);
+  } catch (const Error& error) {
+    e.error = RaisedError{error.ClassName(), error.Message()};
+    Refuse(e, kInvalidLinkMessage, u"the launcher raises an error on this link");
+  } catch (const std::exception& error) {
+    e.error = RaisedError{u"Exception", Utf8ToUtf16(error.what())};
+    Refuse(e, kInvalidLinkMessage, u"the launcher raises an error on this link");
+  }
+  e.warnings = FindWarnings(e);
+  return e;
+}
+
+}  // namespace calllink

@@ -1,0 +1,14 @@
+// An explanation as one JSON object (UTF-8), for scripts and tests. Values in the form of the reference
+// CRM's journal; the predicted calls as the journal would show them, with <...> stand-ins for what only
+// the CRM knows.
+#pragma once
+
+#include <string>
+
+#include "calllink/explanation.h"
+
+namespace calllink {
+
+std::string RenderJson(const Explanation& explanation);
+
+}  // namespace calllink
