@@ -108,8 +108,11 @@ TEST_P(HostileSizeTest, IsAnsweredTheUsualWay) {
   }
   ExpectAllReleased(run.journal);
 
-  std::printf("[ figures  ] %s: %zu characters, %.3f s wall, %.3f s CPU, %ld KB peak\n", c.title, link.size(),
-              run.launch.wallSeconds, run.launch.cpuSeconds, run.launch.peakMemoryKb);
+  if (run.launch.peakMemoryKb > 0)
+    std::printf("[ figures  ] %s: %zu characters, %.3f s wall, %.3f s CPU, %ld KB peak\n", c.title, link.size(),
+                run.launch.wallSeconds, run.launch.cpuSeconds, run.launch.peakMemoryKb);
+  else  // under Wine: the box watcher and Wine's start included
+    std::printf("[ figures  ] %s: %zu characters, %.3f s wall\n", c.title, link.size(), run.launch.wallSeconds);
   RecordProperty("characters", static_cast<int>(link.size()));
   RecordProperty("wall_ms", static_cast<int>(run.launch.wallSeconds * 1000));
   RecordProperty("peak_kb", static_cast<int>(run.launch.peakMemoryKb));
