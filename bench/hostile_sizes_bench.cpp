@@ -14,7 +14,8 @@ std::u16string Ascii(const std::string& text) { return std::u16string(text.begin
 // A "new" link of n items, each its own field; then both arrays as the CRM gets them.
 void BM_NewLinkItems(benchmark::State& state) {
   std::string link = "x://new/ADDRESS?";
-  for (int64_t i = 0; i < state.range(0); ++i) link += (i ? "&F" : "F") + std::to_string(i) + "=int(" + std::to_string(i) + ")";
+  for (int64_t i = 0; i < state.range(0); ++i)
+    link += (i ? "&F" : "F") + std::to_string(i) + "=int(" + std::to_string(i) + ")";
   const std::u16string text = Ascii(link);
   for (auto _ : state) {
     std::vector<std::u16string> segments = SplitLink(text);

@@ -36,7 +36,8 @@ void FillNewRecordContent(std::u16string_view table, std::u16string_view paramet
       // Each line of the parameter text is a marker or a value: a line break would let the value add
       // markers of its own (another TableName, say). Identifiers never hold one.
       if (value.find_first_of(u"\r\n") != std::u16string::npos)
-        throw ELinkError(u"Der Wert von " + std::u16string(name) + u" enthält einen Zeilenumbruch: \"" + value + u"\"");
+        throw ELinkError(u"Der Wert von " + std::u16string(name) + u" enthält einen Zeilenumbruch: \"" + value +
+                         u"\"");
       content.parameters.append(marker).append(u"\r\n").append(value).append(u"\r\n");
       const int index = items.IndexOfName(name);
       content.items.push_back({NewRecordItem::Use::kLine, items.Name(index), value, value});

@@ -61,15 +61,16 @@ class Statement {
       if (rc == SQLITE_DONE) break;
       if (rc != SQLITE_ROW) Throw(db_);
       if (bounded && result.rows.size() == QueryBounds::kMaxRows)
-        throw ServerError(E_FAIL, u"Die Abfrage liefert mehr als " + Utf8ToUtf16(std::to_string(QueryBounds::kMaxRows)) +
-                                      u" Zeilen.");
+        throw ServerError(E_FAIL, u"Die Abfrage liefert mehr als " +
+                                      Utf8ToUtf16(std::to_string(QueryBounds::kMaxRows)) + u" Zeilen.");
       std::vector<Cell> row;
       row.reserve(static_cast<std::size_t>(count));
       for (int c = 0; c < count; ++c) {
         bytes += sizeof(Cell) + static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c));
         if (bounded && bytes > QueryBounds::kMaxResultBytes)
           throw ServerError(E_FAIL, u"Die Abfrage liefert mehr als " +
-                                        Utf8ToUtf16(std::to_string(QueryBounds::kMaxResultBytes >> 20)) + u" MB Daten.");
+                                        Utf8ToUtf16(std::to_string(QueryBounds::kMaxResultBytes >> 20)) +
+                                        u" MB Daten.");
         row.push_back(Column(c));
       }
       result.rows.push_back(std::move(row));
@@ -273,7 +274,8 @@ ResultSet Connection::Query(std::u16string_view sql, const std::set<std::u16stri
   } catch (const ServerError&) {
     if (sqlite3_errcode(db_) == SQLITE_NOMEM)
       throw ServerError(E_OUTOFMEMORY, u"Die Abfrage braucht mehr als " +
-                                           Utf8ToUtf16(std::to_string(QueryBounds::kMaxHeapBytes >> 20)) + u" MB Speicher.");
+                                           Utf8ToUtf16(std::to_string(QueryBounds::kMaxHeapBytes >> 20)) +
+                                           u" MB Speicher.");
     if (!bounds.Exceeded()) throw;
     throw ServerError(E_FAIL, u"Die Abfrage wurde abgebrochen: sie braucht mehr als " +
                                   Utf8ToUtf16(std::to_string(QueryBounds::kMaxInstructions / 1'000'000)) +

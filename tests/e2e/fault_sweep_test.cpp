@@ -57,7 +57,8 @@ const SweepLink kLinks[] = {
      {{"ICrmQuery.FieldValue#2=null", {Outcome::kAsWithoutFault}},
       {"ICrmQuery.FieldValue#3=null", {Outcome::kBox, "Die Ansicht konnte nicht geöffnet werden."}}}},
     // The command reads the session information first without using it; the view lookup uses it.
-    {"NavByIdentifier", "x://nav/0x0A0B", true, {{"ICrmApplication.GetSessionInfo#1=null", {Outcome::kAsWithoutFault}}}},
+    {"NavByIdentifier", "x://nav/0x0A0B", true,
+     {{"ICrmApplication.GetSessionInfo#1=null", {Outcome::kAsWithoutFault}}}},
 };
 
 int Occurrence(const std::vector<JournalCall>& calls, std::size_t index) {
@@ -104,8 +105,8 @@ class FaultSweepTest : public testing::TestWithParam<SweepLink> {
 
   bool IsFormCreation(std::size_t index) const {
     const auto& calls = baseline_.journal.calls;
-    if (std::string(GetParam().link).rfind("x://nav/", 0) == 0 || calls[index].name != "ICrmApplication.CreateComponent")
-      return false;
+    const bool nav = std::string(GetParam().link).rfind("x://nav/", 0) == 0;
+    if (nav || calls[index].name != "ICrmApplication.CreateComponent") return false;
     return Occurrence(calls, index) == 1;
   }
 

@@ -68,7 +68,8 @@ std::u16string Xs(int n) {
 // Queries over a bound fail with a text, scoped or not, and leave the connection usable. The first
 // conditions are the ones a fuzzer found running without end, growing to gigabytes, or leaking an address.
 TEST_F(StoreTest, BoundsEveryQuery) {
-  const std::u16string steps = u"Die Abfrage wurde abgebrochen: sie braucht mehr als 4 Millionen Schritte oder 2000 ms.";
+  const std::u16string steps =
+      u"Die Abfrage wurde abgebrochen: sie braucht mehr als 4 Millionen Schritte oder 2000 ms.";
   const struct {
     std::u16string condition;
     std::u16string error;
@@ -99,12 +100,15 @@ TEST_F(StoreTest, BoundsEveryQuery) {
     }
   }
   // Allowed functions, and values up to the bound, still work; the server's own statements are not bound.
-  EXPECT_EQ(Rows(u"SELECT DISTINCT RGUID FROM ADDRESS WHERE lower(NAME) = 'müller' OR upper(substr(CITY, 1, 3)) = 'BRE'"), 2u);
+  EXPECT_EQ(Rows(u"SELECT DISTINCT RGUID FROM ADDRESS WHERE lower(NAME) = 'müller' OR "
+                 u"upper(substr(CITY, 1, 3)) = 'BRE'"),
+            2u);
   EXPECT_EQ(Rows(u"SELECT count(*), max(NAME), group_concat(CITY) FROM ADDRESS WHERE date('2018-05-14') > '2000'"), 1u);
   const ResultSet large = store->Select(u"SELECT " + Xs(4) + u" || " + Xs(4) + u" AS x", true);
   ASSERT_EQ(large.rows.size(), 1u);
   EXPECT_EQ(large.rows[0][0].text.size(), 2u << 16);
-  EXPECT_EQ(Rows(u"SELECT 1 FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c LIMIT 10000) SELECT x FROM c)"),
+  EXPECT_EQ(Rows(u"SELECT 1 FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c LIMIT 10000) "
+                 u"SELECT x FROM c)"),
             10000u);
   const Bytes id = store->Insert(u"ADDRESS", {{u"COMPANY", Cell::Text(std::u16string(1'200'000, u'n'))}});
   EXPECT_TRUE(store->IsVisible(u"ADDRESS", id));

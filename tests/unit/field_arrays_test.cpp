@@ -10,14 +10,16 @@ namespace {
 std::vector<std::u16string> Names(const FieldArrays& fields) {
   std::vector<std::u16string> names;
   const Variant array = fields.Names();
-  for (LONG i : safe_array::Indices(array.Array())) names.push_back(safe_array::GetVariant(array.Array(), i).AsString());
+  for (LONG i : safe_array::Indices(array.Array()))
+    names.push_back(safe_array::GetVariant(array.Array(), i).AsString());
   return names;
 }
 
 std::vector<LONG> IntValues(const FieldArrays& fields) {
   std::vector<LONG> values;
   const Variant array = fields.Values();
-  for (LONG i : safe_array::Indices(array.Array())) values.push_back(safe_array::GetVariant(array.Array(), i).AsInt32());
+  for (LONG i : safe_array::Indices(array.Array()))
+    values.push_back(safe_array::GetVariant(array.Array(), i).AsInt32());
   return values;
 }
 

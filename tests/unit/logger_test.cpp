@@ -134,8 +134,8 @@ TEST_F(LoggerTest, ControlCharactersAreWrittenEscaped) {
     const std::string log = ReadLog();
     EXPECT_TRUE(std::regex_match(log, std::regex("[^\r\n]*: ERROR - [^\r\n]*\r\n"))) << log;
     const std::string expected = ": ERROR - " + c.written + "\r\n";
-    EXPECT_TRUE(log.size() >= expected.size() && log.compare(log.size() - expected.size(), expected.size(), expected) == 0)
-        << log;
+    ASSERT_GE(log.size(), expected.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - expected.size()), expected);
   }
 }
 
