@@ -1,11 +1,32 @@
 #include "calllink/command.h"
+#include "calllink/doctor_checks.h"
+#include "calllink/launcher_location.h"
 
 namespace calllink {
 
-// Placeholder until the command is written.
-int RunDoctorCommand(const Arguments&, CommandOutput& output) {
-  output.err += u"calllink: \"doctor\" is not available yet\n";
-  return kExitUsage;
+int RunDoctorCommand(const Arguments& arguments, CommandOutput& output) {
+  bool connect = false;
+  std::u16string launcher = LauncherBesideCalllink();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == u"--connect") {
+      connect = true;
+    } else if (arguments[i] == u"--launcher" && i + 1 < arguments.size()) {
+      launcher = arguments[++i];
+    } else {
+      output.err += u"calllink doctor: unexpected \"" + arguments[i] + u"\"\n" +
+                    u"usage: calllink doctor [--connect] [--launcher PATH]\n";
+      return kExitUsage;
+    }
+  }
+
+  std::vector<Check> checks = {CheckLauncherFile(launcher)};
+  for (std::vector<Check> more : {CheckIni(launcher), CheckSchemes(launcher)})
+    checks.insert(checks.end(), more.begin(), more.end());
+  checks.push_back(CheckCrmClass());
+  if (connect) checks.push_back(CheckCrmConnection());
+
+  output.out += FormatChecks(checks);
+  return AnyFailed(checks) ? kExitFailed : kExitOk;
 }
 
 }  // namespace calllink

@@ -21,15 +21,6 @@ int logLevel = kLogError;
 std::u16string logFilePath;
 std::mutex logLock;
 
-int ParseLevel(std::u16string_view text) {
-  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
-  if (EqualsIgnoringAsciiCase(text, u"DEBUG")) return kLogDebug;
-  if (EqualsIgnoringAsciiCase(text, u"INFO")) return kLogInfo;
-  if (EqualsIgnoringAsciiCase(text, u"WARN")) return kLogWarn;
-  return kLogError;
-}
-
 // Messages quote link text, so a line break in a link would start a line of the link's making; control
 // characters (C0, DEL, C1) are written as \r, \n, \t or \xNN, and one message stays one line.
 void AppendEscaped(std::u16string& line, std::u16string_view text) {
@@ -61,17 +52,31 @@ void WriteLine(std::u16string_view separator, std::u16string_view text) {
 
 }  // namespace
 
+std::optional<int> LogLevelFromText(std::u16string_view text) {
+  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
+  if (EqualsIgnoringAsciiCase(text, u"DEBUG")) return kLogDebug;
+  if (EqualsIgnoringAsciiCase(text, u"INFO")) return kLogInfo;
+  if (EqualsIgnoringAsciiCase(text, u"WARN")) return kLogWarn;
+  if (EqualsIgnoringAsciiCase(text, u"ERROR")) return kLogError;
+  return std::nullopt;
+}
+
+std::u16string ExpandLogFilePath(std::u16string_view path) {
+  if (path.find(u'%') != std::u16string_view::npos) {
+    if (std::optional<std::u16string> expanded = platform::ExpandEnvironmentVariables(path)) return std::move(*expanded);
+  }
+  return std::u16string(path);
+}
+
 std::u16string ModuleFileName() { return platform::ModulePath(); }
 
 void LoadLogConfig(std::u16string_view iniPath) {
   if (!platform::FileExists(iniPath))
     platform::DebugOutputWide(u"Konfigurationsdatei nicht gefunden: " + std::u16string(iniPath));
-  logLevel = ParseLevel(platform::ReadProfileString(iniPath, u"Logging", u"Level", u"ERROR"));
-  std::u16string path = platform::ReadProfileString(iniPath, u"Logging", u"FilePath", u"");
-  if (path.find(u'%') != std::u16string::npos) {
-    if (std::optional<std::u16string> expanded = platform::ExpandEnvironmentVariables(path)) path = std::move(*expanded);
-  }
-  logFilePath = std::move(path);
+  const std::u16string level = platform::ReadProfileString(iniPath, u"Logging", u"Level", u"ERROR");
+  logLevel = LogLevelFromText(level).value_or(kLogError);
+  logFilePath = ExpandLogFilePath(platform::ReadProfileString(iniPath, u"Logging", u"FilePath", u""));
 }
 
 void LogDebug(std::u16string_view text) {

@@ -1,6 +1,7 @@
 // uLogger: the process-wide, INI-configured line logger.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ void LogError(std::u16string_view text);
 void LogException(std::u16string_view context, const Error& error);
 // Appends one already converted line (ANSI bytes, CR LF included).
 void WriteLogLine(std::string_view bytes);
+
+// What LoadLogConfig makes of the INI values, for checking a configuration: the level a "Level" text
+// names (none: not a level name, which the logger takes as ERROR), and a "FilePath" after expansion.
+std::optional<int> LogLevelFromText(std::u16string_view text);
+std::u16string ExpandLogFilePath(std::u16string_view path);
 
 // Current configuration, for tests.
 int LogLevel();

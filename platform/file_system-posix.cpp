@@ -23,6 +23,28 @@ bool FileExists(std::u16string_view path) {
   return stat(Utf16ToUtf8(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+bool DirectoryExists(std::u16string_view path) {
+  struct stat info {};
+  return stat(Utf16ToUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool CanAppendToFile(std::u16string_view path, std::u16string* error) {
+  const std::string name = Utf16ToUtf8(path);
+  int file = open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  bool created = false;
+  if (file < 0 && errno == ENOENT) {
+    file = open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    created = file >= 0;
+  }
+  if (file < 0) {
+    if (error != nullptr) *error = Describe(u"Cannot open file", path, errno);
+    return false;
+  }
+  close(file);
+  if (created) unlink(name.c_str());
+  return true;
+}
+
 // O_APPEND puts each single write at the end of the file as one piece, whoever else writes to it.
 bool AppendToFile(std::u16string_view path, std::string_view bytes, std::u16string* error) {
   const int file = open(Utf16ToUtf8(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);

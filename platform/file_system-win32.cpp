@@ -22,6 +22,25 @@ bool FileExists(std::u16string_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool DirectoryExists(std::u16string_view path) {
+  const DWORD attributes = GetFileAttributesW(AsWide(std::u16string(path).c_str()));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool CanAppendToFile(std::u16string_view path, std::u16string* error) {
+  const std::u16string name(path);
+  HANDLE file = CreateFileW(AsWide(name.c_str()), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (error != nullptr) *error = Describe(u"Cannot open file", name, GetLastError());
+    return false;
+  }
+  const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+  CloseHandle(file);
+  if (created) DeleteFileW(AsWide(name.c_str()));
+  return true;
+}
+
 // FILE_APPEND_DATA makes every write land at the end of the file as one piece, even with other
 // writers; sharing lets them all hold the file at once. A program that opened the file without sharing
 // blocks us only briefly, hence the retry.

@@ -4,6 +4,12 @@
 
 namespace platform {
 bool FileExists(std::u16string_view path);
+bool DirectoryExists(std::u16string_view path);
+
+// Whether AppendToFile could write to the file now, found out without writing anything: the file is
+// opened for appending as AppendToFile opens it, and a file created for the test is deleted again.
+// On failure returns false and sets `error` to the system's message.
+bool CanAppendToFile(std::u16string_view path, std::u16string* error);
 
 // Appends `bytes` to the file with one write call, creating the file when missing. The file is opened
 // with read/write sharing, and a sharing violation is retried briefly, so that concurrent launchers

@@ -23,4 +23,6 @@ std::u16string ModulePath() {
   }
 }
 
+std::u16string_view ExecutableSuffix() { return u""; }
+
 }  // namespace platform

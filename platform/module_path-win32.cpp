@@ -22,4 +22,6 @@ std::u16string ModulePath() {
   }
 }
 
+std::u16string_view ExecutableSuffix() { return u".exe"; }
+
 }  // namespace platform

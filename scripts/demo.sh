@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # The launcher's main job against the reference CRM: builds everything, creates the demo database, runs
 # the launcher on a call link, and shows what the CRM received and what it now holds.
-#   bash scripts/demo.sh ['<call link>']
+#   bash scripts/demo.sh [--fresh] ['<call link>']
+# The demo database stays between runs (new records pile up); --fresh starts from the demo data again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+fresh=false
+if [[ "${1:-}" == --fresh ]]; then
+  fresh=true
+  shift
+fi
 
 link=${1:-'x://new/APPOINTMENT?KEYWORD=Kundentermin%2520M%25C3%25BCller&START_DT=datetime(2026-12-15T09:30:00)&END_DT=datetime(2026-12-15T10:15:00)&LOCATION=Kiel'}
 
@@ -20,6 +27,7 @@ Level=DEBUG
 FilePath=$PWD/$demo/launcher.log
 INI
 rm -f "$demo/journal.jsonl" "$demo/launcher.log"
+if $fresh; then rm -f "$demo/crm.db"; fi
 
 export COM_REGISTRY=$PWD/build/native/launcher/com-registry.ini
 export REFCRM_DB=$PWD/$demo/crm.db
@@ -31,11 +39,11 @@ echo
 echo "== Message boxes (none when all went well)"
 "$demo/launcher" "$link" || true
 echo
-echo "== What the CRM received"
-sed -E -e 's/\{"vt":"(BSTR|DATE|UI1\[\]|ERROR)","v":("([^"\\]|\\.)*")\}/\2/g' \
-       -e 's/\{"vt":"(I4|R8|BOOL)","v":([^}]*)\}/\2/g' \
+echo "== What the CRM received (each value with its automation type)"
+sed -E -e 's/\{"vt":"(BSTR|DATE|UI1\[\]|ERROR)","v":("([^"\\]|\\.)*")\}/\1 \2/g' \
+       -e 's/\{"vt":"(I2|I4|UI1|R8|BOOL)","v":([^}]*)\}/\1 \2/g' \
        -e 's/\{"vt":"VARIANT\[\]","v":(\[[^]]*\])\}/\1/g' \
-       -e 's/\{"vt":"EMPTY"\}/empty/g' \
+       -e 's/\{"vt":"(EMPTY|NULL)"\}/\1/g' \
        -e 's/^\{"call":"([^"]*)","args":\[(.*)\]\}$/  \1(\2)/' \
        -e 's/^\{"audit":\{"live":([0-9]+)\}\}$/  live CRM objects afterwards: \1/' "$demo/journal.jsonl"
 echo

@@ -10,6 +10,7 @@ packages=(
   mingw-w64                        # the Windows product
   dpkg-dev tcl                     # building SQLite for Windows from Debian's own source package
   wine wine64 xvfb                 # running the Windows product for real
+  wixl msitools                    # the MSI installer (wixl) and reading its tables (msiinfo)
   locales                          # the German locale definitions the Wine tests generate
   hyperfine                        # whole-process timing
   libcurl4-openssl-dev             # benchmarks: libcurl as the percent-decoding peer

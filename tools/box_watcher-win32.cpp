@@ -1,12 +1,16 @@
 // box_watcher: starts a program, answers the message boxes it shows and writes down what they said.
 //
-//   box_watcher [--timeout SECONDS] [--set NAME=VALUE]... [--command-line TEXT] OUTPUT-FILE PROGRAM [ARGUMENTS...]
+//   box_watcher [--timeout SECONDS] [--set NAME=VALUE]... [--command-line TEXT] [--also IMAGE]
+//               OUTPUT-FILE PROGRAM [ARGUMENTS...]
 //
 // The program is started with the rest of this watcher's own command line, byte for byte, so it sees the
 // command line exactly as if it had been started directly; "--command-line" gives it TEXT as its whole
 // command line instead (PROGRAM is then only the file started), for tests of the command-line rules.
 // "--set" puts a variable into the program's environment (Wine keeps TEMP and TMP of the Linux
-// environment away from Windows programs). OUTPUT-FILE gets UTF-8 lines, each written at once:
+// environment away from Windows programs). "--also" watches the boxes of every process whose file is
+// named IMAGE (launcher.exe) too, and waits until none is left after the program ended: for a program that
+// starts another one, as the shell's "start" starts the launcher of a link; the exit code is still the
+// program's own. OUTPUT-FILE gets UTF-8 lines, each written at once:
 //   box<TAB>caption<TAB>text   a dialog box (window class "#32770") of the program, reported once and then
 //                              closed with OK
 //   exit<TAB>code              the program ended with this exit code (also the watcher's own)
@@ -14,6 +18,8 @@
 //   cannot-start<TAB>error     it could not be started (the Windows error code)
 // Backslash, tab, CR and LF in texts are written \\ \t \r \n.
 #include <windows.h>
+// After windows.h.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -95,7 +101,7 @@ void WriteLine(FILE* output, const std::string& line) {
 }
 
 struct BoxSearch {
-  DWORD processId = 0;
+  std::set<DWORD> processIds;
   std::vector<HWND> boxes;
 };
 
@@ -104,20 +110,41 @@ BOOL CALLBACK CollectBoxes(HWND window, LPARAM parameter) {
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   // A box is filled in before it becomes visible, so only a visible one is read.
-  if (owner == search->processId && IsWindowVisible(window) && ClassName(window) == L"#32770")
+  if (search->processIds.contains(owner) && IsWindowVisible(window) && ClassName(window) == L"#32770")
     search->boxes.push_back(window);
   return TRUE;
 }
 
+// The processes whose file is named `image`, ignoring case.
+std::set<DWORD> ProcessesOf(const std::wstring& image) {
+  std::set<DWORD> ids;
+  if (image.empty()) return ids;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return ids;
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    const wchar_t* name = std::wcsrchr(entry.szExeFile, L'\\');
+    if (_wcsicmp(name != nullptr ? name + 1 : entry.szExeFile, image.c_str()) == 0) ids.insert(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return ids;
+}
+
 class Watcher {
  public:
-  Watcher(FILE* output, DWORD processId) : output_(output), processId_(processId) {}
+  Watcher(FILE* output, DWORD processId, std::wstring alsoImage)
+      : output_(output), processId_(processId), alsoImage_(std::move(alsoImage)) {}
+
+  // Whether a process of the --also image still runs.
+  bool OthersRunning() const { return !ProcessesOf(alsoImage_).empty(); }
 
   // Reports and answers the boxes that are showing now. A box stays in `answered_` until it is gone, so
   // it is reported once however long it takes to close; a later box with a recycled handle is new again.
   void Sweep() {
     BoxSearch search;
-    search.processId = processId_;
+    search.processIds = ProcessesOf(alsoImage_);
+    search.processIds.insert(processId_);
     EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&search));
     for (auto it = answered_.begin(); it != answered_.end();) {
       if (!IsWindow(*it))
@@ -138,6 +165,7 @@ class Watcher {
  private:
   FILE* output_;
   DWORD processId_;
+  std::wstring alsoImage_;
   std::set<HWND> answered_;
 };
 
@@ -162,8 +190,8 @@ const wchar_t* SkipArguments(const wchar_t* commandLine, int count) {
 }
 
 int Usage() {
-  std::fputs("usage: box_watcher [--timeout SECONDS] [--set NAME=VALUE]... [--command-line TEXT] OUTPUT-FILE "
-             "PROGRAM [ARGUMENTS...]\n",
+  std::fputs("usage: box_watcher [--timeout SECONDS] [--set NAME=VALUE]... [--command-line TEXT] [--also IMAGE] "
+             "OUTPUT-FILE PROGRAM [ARGUMENTS...]\n",
              stderr);
   return 2;
 }
@@ -175,6 +203,7 @@ int wmain(int argc, wchar_t** argv) {
   DWORD timeoutMilliseconds = 60000;
   std::wstring explicitCommandLine;
   bool haveExplicitCommandLine = false;
+  std::wstring alsoImage;
   while (next < argc && std::wcsncmp(argv[next], L"--", 2) == 0) {
     if (next + 1 >= argc) return Usage();
     const std::wstring value = argv[next + 1];
@@ -184,6 +213,8 @@ int wmain(int argc, wchar_t** argv) {
       const std::size_t equals = value.find(L'=');
       if (equals == std::wstring::npos || equals == 0) return Usage();
       SetEnvironmentVariableW(value.substr(0, equals).c_str(), value.substr(equals + 1).c_str());
+    } else if (std::wcscmp(argv[next], L"--also") == 0) {
+      alsoImage = value;
     } else if (std::wcscmp(argv[next], L"--command-line") == 0) {
       explicitCommandLine = value;
       haveExplicitCommandLine = true;
@@ -218,18 +249,24 @@ int wmain(int argc, wchar_t** argv) {
   }
   CloseHandle(process.hThread);
 
-  Watcher watcher(output, process.dwProcessId);
+  Watcher watcher(output, process.dwProcessId, alsoImage);
   const ULONGLONG deadline = GetTickCount64() + timeoutMilliseconds;
   int exitCode = 0;
+  bool ended = false;
   for (;;) {
     watcher.Sweep();
-    if (WaitForSingleObject(process.hProcess, kPollMilliseconds) == WAIT_OBJECT_0) {
+    if (!ended && WaitForSingleObject(process.hProcess, kPollMilliseconds) == WAIT_OBJECT_0) {
       DWORD code = 0;
       GetExitCodeProcess(process.hProcess, &code);
       exitCode = static_cast<int>(code);
-      WriteLine(output, "exit\t" + std::to_string(code));
+      ended = true;
+    }
+    if (ended && !watcher.OthersRunning()) {
+      watcher.Sweep();
+      WriteLine(output, "exit\t" + std::to_string(exitCode));
       break;
     }
+    if (ended) Sleep(kPollMilliseconds);
     if (GetTickCount64() > deadline) {
       std::fwprintf(stderr, L"box_watcher: %ls still running after %lu ms, terminated\n", program.c_str(),
                     timeoutMilliseconds);

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/com/Com.h"
+#include "platform/com/com_registry_posix.h"
 
 namespace {
 
@@ -57,19 +58,9 @@ std::optional<GUID> ParseGuid(std::string_view text) {
   return GuidFromString(text);
 }
 
-std::string RegistryPath() {
-  if (const char* path = std::getenv("COM_REGISTRY"); path && *path) return path;
-  char buffer[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  if (length <= 0) return "com-registry.ini";
-  std::string executable(buffer, static_cast<std::size_t>(length));
-  const auto slash = executable.rfind('/');
-  return executable.substr(0, slash + 1) + "com-registry.ini";
-}
-
 // The library registered for a class; empty when the class (or the registry file) is unknown.
 std::string LookUpServer(REFCLSID clsid) {
-  std::ifstream registry(RegistryPath());
+  std::ifstream registry(ComRegistryPath());
   std::string line;
   while (std::getline(registry, line)) {
     const std::string_view entry = Trim(line);
@@ -102,6 +93,21 @@ HRESULT LoadServer(const std::string& path, GetClassObjectFunction* getClassObje
 }
 
 }  // namespace
+
+std::string ComRegistryPath() {
+  if (const char* path = std::getenv("COM_REGISTRY"); path && *path) return path;
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (length <= 0) return "com-registry.ini";
+  std::string executable(buffer, static_cast<std::size_t>(length));
+  const auto slash = executable.rfind('/');
+  return executable.substr(0, slash + 1) + "com-registry.ini";
+}
+
+std::string ComRegistryServer(std::string_view clsid) {
+  const std::optional<GUID> parsed = ParseGuid(Trim(clsid));
+  return parsed ? LookUpServer(*parsed) : std::string();
+}
 
 extern "C" {
 

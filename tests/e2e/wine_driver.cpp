@@ -118,6 +118,8 @@ fs::path FindOnPath(const std::string& name) {
   return "/usr/bin/" + name;
 }
 
+fs::path WineProgram() { return FindOnPath("wine"); }
+
 const Session& CurrentSession() {
   static const Session session = LoadSession();
   return session;
@@ -181,6 +183,7 @@ RunResult RunWatched(const Run& run) {
       command.arguments.push_back(it->first + "=" + it->second);
     }
   }
+  if (!run.alsoImage.empty()) command.arguments.insert(command.arguments.end(), {"--also", run.alsoImage});
   command.arguments.insert(command.arguments.end(),
                         {"--command-line", commandLine, WindowsPath(report), WindowsPath(run.program)});
   command.environment = session.environment;

@@ -32,6 +32,7 @@ struct Run {
   std::optional<std::string> commandLine;  // the program's whole command line, verbatim, instead of arguments
   std::map<std::string, std::string> environment;
   std::filesystem::path workingDirectory;  // also where the watcher writes its report
+  std::string alsoImage;  // also watch processes of this file name (launcher.exe), and wait for them to end
 };
 
 struct RunResult {
@@ -40,6 +41,9 @@ struct RunResult {
   std::vector<std::string> captions;  // their captions
   std::string diagnostics;            // what went wrong, and what Wine printed
 };
+
+// `wine` itself, found on the PATH.
+std::filesystem::path WineProgram();
 
 // Runs the program under the box watcher, which reads and closes every dialog box it shows.
 RunResult RunWatched(const Run& run);

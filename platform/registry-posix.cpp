@@ -1,0 +1,32 @@
+#include "platform/registry.h"
+
+namespace platform {
+namespace {
+
+RegistryResult Unsupported() {
+  return {RegistryStatus::kUnsupported, u"this system has no registry of classes (Windows only)"};
+}
+
+}  // namespace
+
+bool ClassesRegistryAvailable() { return false; }
+
+std::u16string ClassesHiveName(ClassesHive hive) {
+  return hive == ClassesHive::kUser ? u"HKCU\\Software\\Classes" : u"HKLM\\Software\\Classes";
+}
+
+std::optional<std::u16string> ReadClassesString(ClassesHive, std::u16string_view, std::u16string_view) {
+  return std::nullopt;
+}
+
+bool ClassesKeyExists(ClassesHive, std::u16string_view) { return false; }
+
+std::vector<std::u16string> ClassesKeyNames(ClassesHive) { return {}; }
+
+RegistryResult WriteClassesString(ClassesHive, std::u16string_view, std::u16string_view, std::u16string_view) {
+  return Unsupported();
+}
+
+RegistryResult DeleteClassesKey(ClassesHive, std::u16string_view) { return Unsupported(); }
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/registry.h"
+
+#include <windows.h>
+
+#include "platform/os_error.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+HKEY HiveRoot(ClassesHive hive) { return hive == ClassesHive::kUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
+
+std::u16string ClassesPath(std::u16string_view key) {
+  std::u16string path = u"Software\\Classes";
+  if (!key.empty()) path.append(u"\\").append(key);
+  return path;
+}
+
+RegistryResult ResultOf(LSTATUS status) {
+  if (status == ERROR_SUCCESS) return {};
+  const RegistryStatus kind = status == ERROR_ACCESS_DENIED ? RegistryStatus::kAccessDenied : RegistryStatus::kFailed;
+  return {kind, OsErrorMessage(static_cast<unsigned long>(status))};
+}
+
+// An open key, closed when it goes.
+class Key {
+ public:
+  Key() = default;
+  ~Key() {
+    if (key_ != nullptr) RegCloseKey(key_);
+  }
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+  HKEY* Receive() { return &key_; }
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+LSTATUS Open(ClassesHive hive, std::u16string_view key, REGSAM access, Key& out) {
+  return RegOpenKeyExW(HiveRoot(hive), AsWide(ClassesPath(key).c_str()), 0, access, out.Receive());
+}
+
+}  // namespace
+
+bool ClassesRegistryAvailable() { return true; }
+
+std::u16string ClassesHiveName(ClassesHive hive) {
+  return hive == ClassesHive::kUser ? u"HKCU\\Software\\Classes" : u"HKLM\\Software\\Classes";
+}
+
+std::optional<std::u16string> ReadClassesString(ClassesHive hive, std::u16string_view key, std::u16string_view name) {
+  Key opened;
+  if (Open(hive, key, KEY_QUERY_VALUE, opened) != ERROR_SUCCESS) return std::nullopt;
+  const std::u16string valueName(name);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(opened.get(), AsWide(valueName.c_str()), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+      return std::nullopt;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+    std::u16string value(size / sizeof(char16_t) + 1, u'\0');
+    DWORD bytes = static_cast<DWORD>(value.size() * sizeof(char16_t));
+    const LSTATUS status = RegQueryValueExW(opened.get(), AsWide(valueName.c_str()), nullptr, &type,
+                                            reinterpret_cast<BYTE*>(value.data()), &bytes);
+    if (status == ERROR_MORE_DATA) continue;  // it grew in between
+    if (status != ERROR_SUCCESS) return std::nullopt;
+    value.resize(bytes / sizeof(char16_t));
+    while (!value.empty() && value.back() == u'\0') value.pop_back();
+    return value;
+  }
+  return std::nullopt;
+}
+
+bool ClassesKeyExists(ClassesHive hive, std::u16string_view key) {
+  Key opened;
+  return Open(hive, key, KEY_QUERY_VALUE, opened) == ERROR_SUCCESS;
+}
+
+std::vector<std::u16string> ClassesKeyNames(ClassesHive hive) {
+  std::vector<std::u16string> names;
+  Key opened;
+  if (Open(hive, u"", KEY_ENUMERATE_SUB_KEYS, opened) != ERROR_SUCCESS) return names;
+  wchar_t name[256];  // the longest key name the registry allows, and its NUL
+  for (DWORD index = 0;; ++index) {
+    DWORD length = 256;
+    const LSTATUS status = RegEnumKeyExW(opened.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    if (status == ERROR_SUCCESS) names.emplace_back(AsU16(name), length);
+  }
+  return names;
+}
+
+RegistryResult WriteClassesString(ClassesHive hive, std::u16string_view key, std::u16string_view name,
+                                  std::u16string_view value) {
+  Key created;
+  LSTATUS status = RegCreateKeyExW(HiveRoot(hive), AsWide(ClassesPath(key).c_str()), 0, nullptr, 0, KEY_SET_VALUE,
+                                   nullptr, created.Receive(), nullptr);
+  if (status != ERROR_SUCCESS) return ResultOf(status);
+  const std::u16string valueName(name), data(value);
+  status = RegSetValueExW(created.get(), AsWide(valueName.c_str()), 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(data.c_str()),
+                          static_cast<DWORD>((data.size() + 1) * sizeof(char16_t)));
+  return ResultOf(status);
+}
+
+RegistryResult DeleteClassesKey(ClassesHive hive, std::u16string_view key) {
+  const LSTATUS status = RegDeleteTreeW(HiveRoot(hive), AsWide(ClassesPath(key).c_str()));
+  return status == ERROR_FILE_NOT_FOUND ? RegistryResult{} : ResultOf(status);
+}
+
+}  // namespace platform

@@ -1,0 +1,206 @@
+#include "calllink/doctor_checks.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "calllink/command.h"
+#include "platform/text.h"
+#include "tests/support/files.h"
+
+namespace {
+
+using namespace calllink;
+namespace fs = std::filesystem;
+
+std::string Text(const std::vector<Check>& checks) { return Utf16ToUtf8(FormatChecks(checks)); }
+
+// A launcher in a fresh folder, with the INI text given.
+class DoctorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("calllink_doctor_" + std::to_string(getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    launcher_ = dir_ / "launcher";
+    std::ofstream(launcher_) << "";
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+  void WriteIni(const std::string& text) { std::ofstream(dir_ / "launcher.ini") << text; }
+  std::u16string Launcher() const { return Utf8ToUtf16(launcher_.string()); }
+
+  fs::path dir_;
+  fs::path launcher_;
+};
+
+TEST_F(DoctorTest, ChecksTheIniAsTheLauncherReadsIt) {
+  setenv("DOCTOR_TEST_DIR", dir_.c_str(), 1);
+  unsetenv("DOCTOR_TEST_UNSET");
+  fs::create_directories(dir_ / "logs");
+  struct Case {
+    std::string name;
+    std::string ini;     // "$D" stands for the folder
+    std::string report;  // what FormatChecks gives, "$D" again for the folder
+  };
+  const std::vector<Case> cases = {
+      {"good", "[Logging]\nLevel=debug\nFilePath=$D/logs/launcher.log\n",
+       "OK    INI: $D/launcher.ini\n"
+       "OK    Level=debug\n"
+       "OK    FilePath \"$D/logs/launcher.log\": folder present, file writable\n"
+       "doctor: 0 FAIL, 0 WARN\n"},
+      {"defaults", "[Logging]\n",
+       "OK    INI: $D/launcher.ini\n"
+       "OK    Level is not set: ERROR (errors only)\n"
+       "WARN  FilePath is not set: log lines go to the debugger output (DebugView shows them); for a file set "
+       "FilePath, e.g. FilePath=%LOCALAPPDATA%\\Tarnvik\\launcher.log\n"
+       "doctor: 0 FAIL, 1 WARN\n"},
+      {"unknown level, expanded path", "[logging]\nlevel = 'VERBOSE'\nfilepath=%DOCTOR_TEST_DIR%/x.log\n",
+       "OK    INI: $D/launcher.ini\n"
+       "WARN  Level=VERBOSE is no level, so the launcher takes ERROR; write DEBUG, INFO, WARN or ERROR\n"
+       "OK    FilePath \"%DOCTOR_TEST_DIR%/x.log\" = \"$D/x.log\": folder present, file writable\n"
+       "doctor: 0 FAIL, 1 WARN\n"},
+      {"missing folder", "[Logging]\nFilePath=$D/nowhere/x.log\n",
+       "OK    INI: $D/launcher.ini\n"
+       "OK    Level is not set: ERROR (errors only)\n"
+       "FAIL  FilePath \"$D/nowhere/x.log\": the folder \"$D/nowhere\" does not exist and the launcher does not "
+       "create it; create it or change FilePath\n"
+       "doctor: 1 FAIL, 0 WARN\n"},
+      {"unset variable", "[Logging]\nLevel=ERROR\nFilePath=%DOCTOR_TEST_UNSET%/x.log\n",
+       "OK    INI: $D/launcher.ini\n"
+       "OK    Level=ERROR\n"
+       "WARN  FilePath \"%DOCTOR_TEST_UNSET%/x.log\": %DOCTOR_TEST_UNSET% is not set here, so the launcher writes to "
+       "a folder of that name; set the variable or write the path out\n"
+       "WARN  FilePath \"%DOCTOR_TEST_UNSET%/x.log\" is relative: it is taken from the folder the launcher is "
+       "started in, which for a clicked link is not its own; write a full path\n"
+       "FAIL  FilePath \"%DOCTOR_TEST_UNSET%/x.log\": the folder \"%DOCTOR_TEST_UNSET%\" does not exist and the "
+       "launcher does not create it; create it or change FilePath\n"
+       "doctor: 1 FAIL, 2 WARN\n"},
+  };
+  auto withDir = [&](std::string text) {
+    for (std::size_t at; (at = text.find("$D")) != std::string::npos;) text.replace(at, 2, dir_.string());
+    return text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteIni(withDir(c.ini));
+    EXPECT_EQ(Text(CheckIni(Launcher())), withDir(c.report));
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "logs" / "launcher.log")) << "the check wrote a file";
+  EXPECT_FALSE(fs::exists(dir_ / "x.log")) << "the check left the file it created";
+}
+
+TEST_F(DoctorTest, AnIniMissingIsAWarningAndALogFileThatCannotBeWrittenAFailure) {
+  EXPECT_EQ(Text(CheckIni(Launcher())),
+            "WARN  INI: \"" + dir_.string() +
+                "/launcher.ini\" is missing: the launcher logs errors to the debugger output only; copy "
+                "launcher.ini.sample to launcher.ini\ndoctor: 0 FAIL, 1 WARN\n");
+
+  // A folder where the file should be: no one can open it for appending, not even an administrator.
+  fs::create_directories(dir_ / "launcher.log");
+  WriteIni("[Logging]\nFilePath=" + (dir_ / "launcher.log").string() + "\n");
+  const std::vector<Check> checks = CheckIni(Launcher());
+  EXPECT_TRUE(AnyFailed(checks));
+  EXPECT_NE(Text(checks).find("launcher.log\": cannot be written: Cannot open file"), std::string::npos) << Text(checks);
+}
+
+TEST_F(DoctorTest, JudgesASchemesOpenCommand) {
+  const std::u16string launcher = Launcher();
+  const std::u16string quoted = u"\"" + launcher + u"\"";
+  struct Case {
+    std::u16string scheme;
+    std::u16string command;
+    Verdict verdict;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {u"tarnvik", quoted + u" \"%1\"", Verdict::kOk, ": \"" + launcher_.string() + "\" \"%1\""},
+      {u"tarnvik", quoted + u" %1", Verdict::kFail, "does not quote %1, so a link with a space is cut"},
+      {u"tarnvik", quoted, Verdict::kFail, "does not pass the link"},
+      {u"tarnvik", launcher + u" \"%1\"", Verdict::kWarn, "the program is not quoted"},
+      {u"tarnvik", u"\"/nowhere/launcher\" \"%1\"", Verdict::kFail, "\"/nowhere/launcher\", which does not exist"},
+      {u"tarnvik", u"", Verdict::kFail, "names no program"},
+      {u"x", quoted + u" \"%1\"", Verdict::kFail, "takes for a drive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.command));
+    const Check check = CheckSchemeCommand(c.scheme, u"HKLM\\Software\\Classes\\" + c.scheme, c.command, launcher);
+    EXPECT_EQ(check.verdict, c.verdict) << Utf16ToUtf8(check.text);
+    EXPECT_NE(Utf16ToUtf8(check.text).find(c.said), std::string::npos) << Utf16ToUtf8(check.text);
+  }
+  fs::copy_file(launcher_, dir_ / "other");
+  const Check other = CheckSchemeCommand(u"tarnvik", u"HKCU\\Software\\Classes\\tarnvik",
+                                         u"\"" + Utf8ToUtf16((dir_ / "other").string()) + u"\" \"%1\"", launcher);
+  EXPECT_EQ(other.verdict, Verdict::kWarn);
+  EXPECT_NE(Utf16ToUtf8(other.text).find("another copy of the launcher"), std::string::npos);
+}
+
+TEST_F(DoctorTest, FindsTheCrmClassInTheComRegistryFile) {
+  const fs::path registry = dir_ / "com-registry.ini";
+  const fs::path server = dir_ / "libcrm.so";
+  struct Case {
+    std::string name;
+    std::string registryText;
+    Verdict verdict;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"registered", "{7d3c2a10-4e55-4b1f-9a62-1c0d5e8f3b01}=" + server.string() + "\n", Verdict::kOk,
+       server.string() + " (" + registry.string() + ")"},
+      {"file missing", "{7D3C2A10-4E55-4B1F-9A62-1C0D5E8F3B01}=" + (dir_ / "gone.so").string() + "\n", Verdict::kFail,
+       "gone.so\" (" + registry.string() + ") does not exist"},
+      {"not registered", "; nothing\n{00000000-0000-0000-0000-000000000001}=" + server.string() + "\n",
+       Verdict::kFail, "is not registered (looked in " + registry.string() + ")"},
+  };
+  std::ofstream(server) << "";
+  setenv("COM_REGISTRY", registry.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(registry) << c.registryText;
+    const Check check = CheckCrmClass();
+    EXPECT_EQ(check.verdict, c.verdict) << Utf16ToUtf8(check.text);
+    EXPECT_NE(Utf16ToUtf8(check.text).find(c.said), std::string::npos) << Utf16ToUtf8(check.text);
+  }
+  unsetenv("COM_REGISTRY");
+}
+
+// The whole command against the reference CRM: INI and class checks, logging on, the exit code.
+TEST_F(DoctorTest, DoctorConnectsToTheCrmAndAnswersWithItsExitCode) {
+  WriteIni("[Logging]\nLevel=DEBUG\nFilePath=" + (dir_ / "launcher.log").string() + "\n");
+  setenv("COM_REGISTRY", LAUNCHER_BUILD_DIR "/launcher/com-registry.ini", 1);
+  setenv("REFCRM_DB", (dir_ / "crm.db").c_str(), 1);
+  setenv("REFCRM_JOURNAL", (dir_ / "journal.jsonl").c_str(), 1);
+  unsetenv("REFCRM_FAULTS");
+
+  CommandOutput output;
+  EXPECT_EQ(RunCalllink({u"doctor", u"--connect", u"--launcher", Launcher()}, output), kExitOk)
+      << Utf16ToUtf8(output.out);
+  const std::string out = Utf16ToUtf8(output.out);
+  EXPECT_NE(out.find("OK    CRM: connected and logged on (user A11CE000000000000000000000000001)\n"), std::string::npos)
+      << out;
+  EXPECT_TRUE(out.ends_with("doctor: 0 FAIL, 0 WARN\n")) << out;
+  const std::vector<std::string> journal = ReadLines(dir_ / "journal.jsonl");
+  ASSERT_FALSE(journal.empty());
+  EXPECT_NE(journal.front().find("ICrmApplication.Logon"), std::string::npos);
+
+  setenv("REFCRM_FAULTS", "ICrmApplication.Logon=0x80070005:Anmeldung verweigert", 1);
+  output = {};
+  EXPECT_EQ(RunCalllink({u"doctor", u"--connect", u"--launcher", Launcher()}, output), kExitFailed);
+  EXPECT_NE(Utf16ToUtf8(output.out).find("FAIL  CRM: connecting or logging on failed: EOleException: Anmeldung "
+                                         "verweigert"),
+            std::string::npos)
+      << Utf16ToUtf8(output.out);
+
+  output = {};
+  EXPECT_EQ(RunCalllink({u"doctor", u"--bogus"}, output), kExitUsage);
+  EXPECT_NE(Utf16ToUtf8(output.err).find("usage: calllink doctor"), std::string::npos);
+  unsetenv("REFCRM_FAULTS");
+  unsetenv("COM_REGISTRY");
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+// The MSI as an administrator deploys it and a user then clicks links: installed quietly per machine
+// with a scheme of its own, links opened through the shell as a click opens them ("start <link>"),
+// doctor, and the uninstallation that leaves no file or key behind. Wine's shell and COM read classes
+// only from HKLM\Software\Classes, so the click test installs per machine; the per-user installation is
+// checked by the keys it writes and by the package's own tables.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <algorithm>
+
+#include "tests/e2e/wine_driver.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+
+#ifndef LAUNCHER_VERSION
+#define LAUNCHER_VERSION ""
+#endif
+#ifndef WIXL_PROGRAM
+#define WIXL_PROGRAM "wixl"
+#endif
+#ifndef MSIINFO_PROGRAM
+#define MSIINFO_PROGRAM "msiinfo"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kRecordNotFound[] =
+    "Der Datensatz konnte nicht gefunden werden oder Sie verfügen nicht über ausreichend Rechte.";
+constexpr char kInstallFolder[] = "Tarnvik Launcher";
+constexpr char kAudit[] = "{\"audit\":{\"live\":0}}";
+constexpr std::chrono::seconds kWineTimeout{120};
+
+fs::path MsiPath() {
+  return wine::CurrentSession().windowsBuildDir / ("launcher-" LAUNCHER_VERSION "-x64.msi");
+}
+fs::path Prefix() { return wine::CurrentSession().environment.at("WINEPREFIX"); }
+fs::path DriveC() { return Prefix() / "drive_c"; }
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A Windows program (or a Wine built-in such as msiexec) run by wine in the session.
+ProcessResult Wine(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra = {}) {
+  ProcessSpec command;
+  command.program = wine::WineProgram();
+  command.arguments = arguments;
+  command.environment = wine::CurrentSession().environment;
+  command.environment["LC_ALL"] = "C.UTF-8";
+  for (const auto& [name, value] : extra) command.environment[name] = value;
+  command.timeout = kWineTimeout;
+  return RunProcess(command);
+}
+
+// A REG_SZ value as reg.exe shows it; none when the key or value is missing. An empty name: the default.
+std::optional<std::string> RegistryValue(const std::string& key, const std::string& name = "") {
+  std::vector<std::string> arguments = {"reg", "query", key};
+  if (name.empty()) {
+    arguments.push_back("/ve");
+  } else {
+    arguments.insert(arguments.end(), {"/v", name});
+  }
+  const ProcessResult result = Wine(arguments);
+  if (result.exitCode != 0) return std::nullopt;
+  const std::size_t type = result.stdoutText.find("REG_SZ");
+  if (type == std::string::npos) return std::nullopt;
+  std::size_t start = type + 6;
+  while (start < result.stdoutText.size() && result.stdoutText[start] == ' ') ++start;
+  const std::size_t end = result.stdoutText.find_first_of("\r\n", start);
+  return result.stdoutText.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool KeyExists(const std::string& key) { return Wine({"reg", "query", key}).exitCode == 0; }
+
+std::string Msiinfo(const std::vector<std::string>& arguments) {
+  ProcessSpec command;
+  command.program = MSIINFO_PROGRAM;
+  command.arguments = arguments;
+  const ProcessResult result = RunProcess(command);
+  EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+  return result.stdoutText;
+}
+
+std::string ProductCode(const fs::path& msi) {
+  const std::string properties = Msiinfo({"export", msi.string(), "Property"});
+  const std::size_t at = properties.find("\nProductCode\t");
+  if (at == std::string::npos) return "(none)";
+  return properties.substr(at + 13, 38);
+}
+
+class InstallerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!wine::CurrentSession().error.empty()) GTEST_FAIL() << wine::CurrentSession().error;
+    ASSERT_TRUE(fs::exists(MsiPath())) << MsiPath() << " was not built";
+    root_ = fs::temp_directory_path() /
+            ("wine_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+
+  // A test that stopped half way still uninstalls, so the next one starts from a clean prefix.
+  void TearDown() override {
+    if (installed_) Msiexec("/x", {}, *installed_);
+    if (!HasFailure()) fs::remove_all(root_);
+  }
+
+  ProcessResult Msiexec(const std::string& action, const std::vector<std::string>& properties,
+                        const fs::path& msi = MsiPath()) {
+    std::vector<std::string> arguments = {"msiexec", action, wine::WindowsPath(msi)};
+    arguments.insert(arguments.end(), properties.begin(), properties.end());
+    arguments.push_back("/qn");
+    const ProcessResult result = Wine(arguments);
+    if (action == "/i" && result.exitCode == 0) installed_ = msi;
+    if (action == "/x" && result.exitCode == 0) installed_.reset();
+    return result;
+  }
+
+  // Opens a link as a click does: the shell's "start", which finds the scheme's command; the watcher
+  // reads the launcher's boxes.
+  wine::RunResult Click(const std::string& link, const fs::path& caseDir) {
+    fs::create_directories(caseDir);
+    wine::Run run;
+    run.program = DriveC() / "windows" / "system32" / "start.exe";
+    run.arguments = {link};
+    run.alsoImage = "launcher.exe";
+    run.environment = {{"REFCRM_DB", wine::WindowsPath(caseDir / "crm.db")},
+                       {"REFCRM_JOURNAL", wine::WindowsPath(caseDir / "journal.jsonl")}};
+    run.workingDirectory = caseDir;
+    return wine::RunWatched(run);
+  }
+
+  fs::path root_;
+  std::optional<fs::path> installed_;  // the package last installed and not yet removed
+};
+
+struct LinkCase {
+  std::string name;
+  std::string link;                  // after "<scheme>:"
+  std::vector<std::string> boxes;    // what the user sees
+  std::string journalHolds;          // a part of the CRM's journal
+};
+
+TEST_F(InstallerTest, InstalledPerMachineClickedLinksStartTheLauncherAndUninstallRemovesAll) {
+  const std::string scheme = "tarnviktest";
+  const std::string classes = "HKLM\\Software\\Classes\\" + scheme;
+  const fs::path folder = DriveC() / "Program Files" / kInstallFolder;
+  const std::string launcher = "C:\\Program Files\\" + std::string(kInstallFolder) + "\\launcher.exe";
+
+  const ProcessResult install = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + scheme});
+  ASSERT_EQ(install.exitCode, 0) << install.stdoutText << install.stderrText;
+  for (const char* file : {"launcher.exe", "calllink.exe", "launcher.ini.sample", "docs/links.md"})
+    EXPECT_TRUE(fs::exists(folder / file)) << file;
+  EXPECT_FALSE(fs::exists(folder / "launcher.ini")) << "the user's INI is never installed";
+  EXPECT_EQ(RegistryValue(classes), "URL:" + scheme);
+  EXPECT_EQ(RegistryValue(classes, "URL Protocol"), "");
+  EXPECT_EQ(RegistryValue(classes + "\\DefaultIcon"), launcher + ",0");
+  EXPECT_EQ(RegistryValue(classes + "\\shell\\open\\command"), "\"" + launcher + "\" \"%1\"");
+
+  std::ofstream(folder / "launcher.ini", std::ios::binary)
+      << "[Logging]\r\nLevel=DEBUG\r\nFilePath=" << wine::WindowsPath(root_ / "launcher.log") << "\r\n";
+
+  const std::vector<LinkCase> cases = {
+      {"spaces_ampersand_umlaut", "//new/ADDRESS?NAME=Neu Partner%2520%2526%2520Müller&CITY=Kiel", {},
+       R"({"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"Neu Partner & Müller"},{"vt":"BSTR","v":"Kiel"}]})"},
+      {"encoded_as_a_browser_sends_it", "//new/ADDRESS?NAME=Neu%2520Partner%2520%2526%2520M%25C3%25BCller&CITY=Kiel",
+       {}, R"({"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"Neu Partner & Müller"},{"vt":"BSTR","v":"Kiel"}]})"},
+      {"edit", "//edit/ADDRESS/0xAD000000000000000000000000000001", {},
+       R"({"call":"ICrmForm.OpenRecord","args":[{"vt":"UI1[]","v":"AD000000000000000000000000000001"}]})"},
+      {"box", "//edit/ADDRESS/NAME='Verborgen'", {kRecordNotFound},
+       R"("v":"SELECT DISTINCT RGUID FROM ADDRESS WHERE NAME='Verborgen'")"},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path caseDir = root_ / c.name;
+    const wine::RunResult run = Click(scheme + ":" + c.link, caseDir);
+    EXPECT_EQ(run.exitCode, 0) << run.diagnostics;
+    EXPECT_EQ(run.boxes, c.boxes) << run.diagnostics;
+    const std::vector<std::string> journal = ReadLines(caseDir / "journal.jsonl");
+    ASSERT_FALSE(journal.empty()) << "the launcher did not reach the CRM";
+    const std::string journalText = ReadText(caseDir / "journal.jsonl");
+    EXPECT_NE(journalText.find(c.journalHolds), std::string::npos) << journalText;
+    EXPECT_EQ(journal.back(), kAudit);
+  }
+  // The launcher got each link whole: the first one is in its log as the shell handed it over.
+  const std::string log = ReadText(root_ / "launcher.log");
+  EXPECT_NE(log.find(": LaunchTarnvik: " + scheme + "://new/ADDRESS?NAME=Neu Partner%2520"), std::string::npos) << log;
+
+  const ProcessResult doctor = Wine({"C:\\Program Files\\Tarnvik Launcher\\calllink.exe", "doctor", "--connect"},
+                                    {{"REFCRM_DB", wine::WindowsPath(root_ / "doctor.db")}});
+  EXPECT_EQ(doctor.exitCode, 0) << doctor.stdoutText << doctor.stderrText;
+  const std::vector<std::string> lines = {
+      "OK    launcher: " + launcher,
+      "OK    Level=DEBUG",
+      "OK    scheme " + scheme + " (" + classes + "): \"" + launcher + "\" \"%1\"",
+      "OK    CRM: connected and logged on (user A11CE000000000000000000000000001)",
+      "doctor: 0 FAIL, 0 WARN",
+  };
+  for (const std::string& line : lines)
+    EXPECT_NE(doctor.stdoutText.find(line), std::string::npos) << line << "\nin:\n" << doctor.stdoutText;
+
+  // Without SCHEME: the installation remembered which key is its own.
+  const ProcessResult uninstall = Msiexec("/x", {});
+  ASSERT_EQ(uninstall.exitCode, 0) << uninstall.stdoutText << uninstall.stderrText;
+  for (const char* file : {"launcher.exe", "calllink.exe", "launcher.ini.sample", "docs"})
+    EXPECT_FALSE(fs::exists(folder / file)) << file;
+  EXPECT_TRUE(fs::exists(folder / "launcher.ini")) << "the user's INI stays";
+  EXPECT_FALSE(KeyExists(classes));
+  EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\Tarnvik.Launcher"));
+
+  const fs::path afterwards = root_ / "after_uninstall";
+  const wine::RunResult run = Click(scheme + "://edit/ADDRESS/0xAD000000000000000000000000000001", afterwards);
+  EXPECT_TRUE(run.boxes.empty()) << run.diagnostics;
+  EXPECT_FALSE(fs::exists(afterwards / "journal.jsonl")) << "the shell still started the launcher";
+}
+
+TEST_F(InstallerTest, InstalledPerUserTheFilesAndKeysAreTheUsers) {
+  const std::string scheme = "tarnvikuser";
+  const ProcessResult install = Msiexec("/i", {"SCHEME=" + scheme});
+  ASSERT_EQ(install.exitCode, 0) << install.stdoutText << install.stderrText;
+
+  // %LOCALAPPDATA%\Programs of the prefix's user.
+  std::optional<fs::path> folder;
+  for (const fs::directory_entry& user : fs::directory_iterator(DriveC() / "users")) {
+    const fs::path candidate = user.path() / "AppData" / "Local" / "Programs" / kInstallFolder;
+    if (fs::exists(candidate / "launcher.exe")) folder = candidate;
+  }
+  ASSERT_TRUE(folder.has_value()) << "launcher.exe is not in the user's AppData\\Local\\Programs";
+  EXPECT_TRUE(fs::exists(*folder / "calllink.exe"));
+  EXPECT_FALSE(fs::exists(DriveC() / "Program Files" / kInstallFolder / "launcher.exe"));
+  const std::string user = folder->parent_path().parent_path().parent_path().parent_path().filename().string();
+  const std::string launcher =
+      "C:\\users\\" + user + "\\AppData\\Local\\Programs\\" + kInstallFolder + "\\launcher.exe";
+  // Which hive Wine gives HKCR's new keys varies with the prefix's history (a fresh prefix: HKCU);
+  // the package's tables show that they are the installation's own classes (the test below).
+  EXPECT_EQ(RegistryValue("HKCR\\" + scheme + "\\shell\\open\\command"), "\"" + launcher + "\" \"%1\"");
+  EXPECT_EQ(RegistryValue("HKCR\\" + scheme, "URL Protocol"), "");
+
+  const ProcessResult uninstall = Msiexec("/x", {});
+  ASSERT_EQ(uninstall.exitCode, 0) << uninstall.stdoutText << uninstall.stderrText;
+  EXPECT_FALSE(fs::exists(*folder / "launcher.exe"));
+  EXPECT_FALSE(KeyExists("HKCR\\" + scheme));
+  EXPECT_FALSE(KeyExists("HKCR\\Tarnvik.Launcher"));
+}
+
+// A newer version of the package, made from the same source and files as the build's.
+fs::path NewerMsi(const fs::path& folder) {
+  const fs::path msi = folder / "launcher-99.0.0-x64.msi";
+  ProcessSpec command;
+  command.program = WIXL_PROGRAM;
+  command.arguments = {"--arch", "x64", "--define", "Version=99.0.0", "--output", msi.string(), "launcher.wxs"};
+  command.workingDirectory = wine::CurrentSession().windowsBuildDir / "installer" / "stage";
+  const ProcessResult result = RunProcess(command);
+  EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+  return msi;
+}
+
+// An upgrade replaces the older version, keeps its scheme and folder and the user's INI.
+TEST_F(InstallerTest, ANewerVersionReplacesTheOlderOneAndKeepsItsScheme) {
+  const std::string scheme = "tarnvikupgrade";
+  const std::string command = "HKLM\\Software\\Classes\\" + scheme + "\\shell\\open\\command";
+  const fs::path folder = DriveC() / "Program Files" / kInstallFolder;
+  const fs::path newer = NewerMsi(root_);
+  ASSERT_TRUE(fs::exists(newer));
+
+  ProcessResult result = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + scheme});
+  ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  std::ofstream(folder / "launcher.ini") << "[Logging]\r\nLevel=DEBUG\r\n";
+
+  result = Msiexec("/i", {"ALLUSERS=1"}, newer);
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_EQ(RegistryValue(command), "\"C:\\Program Files\\" + std::string(kInstallFolder) + "\\launcher.exe\" \"%1\"");
+  EXPECT_TRUE(fs::exists(folder / "launcher.exe"));
+  EXPECT_EQ(ReadText(folder / "launcher.ini"), "[Logging]\r\nLevel=DEBUG\r\n");
+  // One product left, the newer one.
+  const std::string uninstallKeys = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  EXPECT_FALSE(KeyExists(uninstallKeys + ProductCode(MsiPath())));
+  EXPECT_TRUE(KeyExists(uninstallKeys + ProductCode(newer)));
+
+  result = Msiexec("/x", {}, newer);
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_FALSE(fs::exists(folder / "launcher.exe"));
+  EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\" + scheme));
+  fs::remove(folder / "launcher.ini");
+}
+
+// A copy run without the MSI: calllink writes the same keys for the launcher beside it, and touches no
+// scheme of another program.
+TEST_F(InstallerTest, CalllinkRegistersACopyForAllUsersAndRemovesOnlyItsOwnKey) {
+  const fs::path copy = root_ / "portable copy";
+  fs::create_directories(copy);
+  for (const char* program : {"launcher/launcher.exe", "calllink/calllink.exe"})
+    fs::copy_file(wine::CurrentSession().windowsBuildDir / program, copy / fs::path(program).filename());
+  const std::string calllink = wine::WindowsPath(copy / "calllink.exe");
+  const std::string classes = "HKLM\\Software\\Classes\\";
+
+  ProcessResult result = Wine({calllink, "register", "--scheme", "tarnvikcopy", "--all-users"});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_EQ(RegistryValue(classes + "tarnvikcopy"), "URL:tarnvikcopy");
+  EXPECT_EQ(RegistryValue(classes + "tarnvikcopy", "URL Protocol"), "");
+  EXPECT_EQ(RegistryValue(classes + "tarnvikcopy\\shell\\open\\command"),
+            "\"" + wine::WindowsPath(copy / "launcher.exe") + "\" \"%1\"");
+
+  const wine::RunResult click = Click("tarnvikcopy://edit/ADDRESS/0xAD000000000000000000000000000001", root_ / "click");
+  EXPECT_TRUE(click.boxes.empty()) << click.diagnostics;
+  EXPECT_NE(ReadText(root_ / "click" / "journal.jsonl").find("ICrmForm.OpenRecord"), std::string::npos);
+
+  const std::string notepad = "\"C:\\windows\\notepad.exe\" \"%1\"";
+  const std::string otherKey = classes + "tarnvikother\\shell\\open\\command";
+  ASSERT_EQ(Wine({"reg", "add", otherKey, "/ve", "/d", notepad, "/f"}).exitCode, 0);
+  for (const char* command : {"register", "unregister"}) {
+    result = Wine({calllink, command, "--scheme", "tarnvikother", "--all-users"});
+    EXPECT_EQ(result.exitCode, 1) << command;
+    EXPECT_NE(result.stderrText.find("belongs to another program"), std::string::npos) << result.stderrText;
+    EXPECT_EQ(RegistryValue(otherKey), notepad) << command;
+  }
+  Wine({"reg", "delete", classes + "tarnvikother", "/f"});
+
+  result = Wine({calllink, "register", "--scheme", "x"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.stderrText.find("takes for a drive"), std::string::npos) << result.stderrText;
+
+  result = Wine({calllink, "unregister", "--scheme", "tarnvikcopy", "--all-users"});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_FALSE(KeyExists(classes + "tarnvikcopy"));
+}
+
+// What Wine cannot show of the per-user default, the package says itself: no ALLUSERS, no elevation
+// asked for, the keys under HKCR (the user's classes then), the folder under LocalAppData.
+TEST(InstallerPackageTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGiven) {
+  const fs::path msi = MsiPath();
+  ASSERT_TRUE(fs::exists(msi)) << msi << " was not built";
+  auto table = [&](const std::string& name) { return Msiinfo({"export", msi.string(), name}); };
+
+  const std::string properties = table("Property");
+  EXPECT_EQ(properties.find("\nALLUSERS\t"), std::string::npos) << properties;
+  EXPECT_NE(properties.find("\nUpgradeCode\t{81FDE93A-7AF1-4E83-AA4B-0B97FC359627}"), std::string::npos) << properties;
+
+  // Word count bit 8: installing needs no elevation.
+  const std::string summary = Msiinfo({"suminfo", msi.string()});
+  const std::size_t words = summary.find("\nSource: ");
+  ASSERT_NE(words, std::string::npos) << summary;
+  EXPECT_NE(std::stoi(summary.substr(words + 9)) & 8, 0) << summary;
+
+  const std::vector<std::string> registry = [&] {
+    std::vector<std::string> rows;
+    std::istringstream lines(table("Registry"));
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with("reg")) rows.push_back(line);
+    return rows;
+  }();
+  const std::vector<std::string> keys = {"[SCHEME]\t\t", "[SCHEME]\tURL Protocol\t", "[SCHEME]\\DefaultIcon\t",
+                                         "[SCHEME]\\shell\\open\\command\t", "Tarnvik.Launcher\tScheme\t",
+                                         "Tarnvik.Launcher\tInstallDir\t"};
+  EXPECT_EQ(registry.size(), keys.size());
+  for (const std::string& key : keys) {
+    const bool found = std::any_of(registry.begin(), registry.end(), [&](const std::string& row) {
+      return row.find("\t0\t" + key) != std::string::npos;  // root 0: HKCR, the installation's own classes
+    });
+    EXPECT_TRUE(found) << key << " is not an HKCR row";
+  }
+
+  const std::string actions = table("CustomAction");
+  EXPECT_NE(actions.find("PerUserFolder\t2099\tINSTALLDIR\t[LocalAppDataFolder]Programs\\Tarnvik Launcher\\"),
+            std::string::npos)
+      << actions;
+  const std::string sequence = table("InstallExecuteSequence");
+  EXPECT_NE(sequence.find("PerUserFolder\tNOT ALLUSERS AND NOT Installed\t"), std::string::npos) << sequence;
+  EXPECT_NE(sequence.find("SchemeDefault\tNOT SCHEME\t"), std::string::npos) << sequence;
+}
+
+}  // namespace
