@@ -43,7 +43,7 @@ struct QueryBounds {
   static constexpr int kProgressInterval = 1000;
   static constexpr long long kMaxInstructions = 4'000'000;
   // Wall-clock backstop for what the instruction count cannot see (a long call inside one instruction).
-  static constexpr int kMaxMilliseconds = 2000;
+  static constexpr int kMaxMilliseconds = 5000;
   // Rows read into memory, and their cells' size (payload plus the cell itself).
   static constexpr std::size_t kMaxRows = 10'000;
   static constexpr std::size_t kMaxResultBytes = 8u << 20;

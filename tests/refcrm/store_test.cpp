@@ -65,11 +65,14 @@ std::u16string Xs(int n) {
   return text;
 }
 
+// 983 040 x, just below the value bound: a few rows of it pass the data and memory bounds quickly.
+const std::u16string kNearlyAMegabyte = u"replace(" + Xs(4) + u", 'x', 'xxxxxxxxxxxxxxx')";
+
 // Queries over a bound fail with a text, scoped or not, and leave the connection usable. The first
 // conditions are the ones a fuzzer found running without end, growing to gigabytes, or leaking an address.
 TEST_F(StoreTest, BoundsEveryQuery) {
   const std::u16string steps =
-      u"Die Abfrage wurde abgebrochen: sie braucht mehr als 4 Millionen Schritte oder 2000 ms.";
+      u"Die Abfrage wurde abgebrochen: sie braucht mehr als 4 Millionen Schritte oder 5000 ms.";
   const struct {
     std::u16string condition;
     std::u16string error;
@@ -84,10 +87,10 @@ TEST_F(StoreTest, BoundsEveryQuery) {
       {u"length(zeroblob(5)) > 0", u"Die SQL-Funktion \"zeroblob\" ist nicht erlaubt."},
       {u"length(printf('%.*c', 5, 'x')) > 0", u"Die SQL-Funktion \"printf\" ist nicht erlaubt."},
       {u"length(" + Xs(5) + u") > 0", u"string or blob too big"},
-      {u"1=0 UNION ALL SELECT " + Xs(4) + u" || x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 "
-       u"FROM c LIMIT 200) SELECT x FROM c)",
+      {u"1=0 UNION ALL SELECT " + kNearlyAMegabyte + u" || x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+       u"SELECT x+1 FROM c LIMIT 20) SELECT x FROM c)",
        u"Die Abfrage liefert mehr als 8 MB Daten."},
-      {u"1=0 UNION ALL SELECT count(*) FROM (WITH RECURSIVE c(x, n) AS (SELECT " + Xs(4) + u", 1 "
+      {u"1=0 UNION ALL SELECT count(*) FROM (WITH RECURSIVE c(x, n) AS (SELECT " + kNearlyAMegabyte + u", 1 "
        u"UNION ALL SELECT x, n + 1 FROM c) SELECT DISTINCT n || x FROM c)",
        u"Die Abfrage braucht mehr als 32 MB Speicher."},
       {u"NAME LIKE '" + std::u16string(201, u'%') + u"'", u"LIKE or GLOB pattern too complex"},
