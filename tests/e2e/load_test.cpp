@@ -67,6 +67,7 @@ TEST(LoadTest, FiftyLaunchersAtOnceShareOneLogAndOneDatabase) {
 
   // Fifty records handed to the CRM, fifty audits with nothing left alive.
   const Journal journal = ReadJournal(*shared.journal);
+  EXPECT_TRUE(journal.malformed.empty()) << "torn journal lines:\n" << LinesText(journal.malformed);
   std::set<std::string> created;
   for (const JournalCall& call : journal.calls) {
     if (call.name != "ICrmForm.NewRecord") continue;
