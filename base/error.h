@@ -56,7 +56,8 @@ class ECrmError : public Error {
   explicit ECrmError(std::u16string message) : Error(u"ECrmError", std::move(message)) {}
 };
 
-// A call link whose parts cannot be used as they stand (a table segment that is no SQL identifier).
+// A call link whose parts cannot be used as they stand (a table segment that is no SQL identifier, a
+// template identifier holding a line break).
 class ELinkError : public Error {
  public:
   explicit ELinkError(std::u16string message) : Error(u"ELinkError", std::move(message)) {}

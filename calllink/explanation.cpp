@@ -24,16 +24,15 @@ const std::string kTrue = json::Bool(VARIANT_TRUE);
 }  // namespace
 
 std::string FieldValuesJson(const FieldArrays& fields, bool startsNow) {
-  SAFEARRAY* names = fields.names.Array();
-  if (!startsNow || !names) return Value(fields.values);
+  if (!startsNow || fields.Count() == 0) return Value(fields.Values());
   std::string out = "{\"vt\":\"VARIANT[]\",\"v\":[";
-  for (LONG i = safe_array::LowerBound(names), last = safe_array::UpperBound(names); i <= last; ++i) {
-    if (i != safe_array::LowerBound(names)) out += ",";
-    const std::u16string name = safe_array::GetVariant(names, i).AsString();
+  for (std::size_t i = 0; i < fields.Count(); ++i) {
+    if (i != 0) out += ",";
+    const std::u16string& name = fields.NameAt(i);
     if (EqualsIgnoringAsciiCase(name, u"START_DT") || EqualsIgnoringAsciiCase(name, u"END_DT"))
       out += "{\"vt\":\"DATE\",\"v\":" + json::String(kNowPlaceholder) + "}";
     else
-      out += Value(safe_array::GetVariant(fields.values.Array(), i));
+      out += Value(fields.ValueAt(i));
   }
   return out + "]}";
 }
@@ -59,7 +58,7 @@ void ExplainNew(Explanation& e, bool emailForm) {
   FillNewRecordContent(e.table, e.parameterText, part.content);
   const NewRecordContent& content = part.content;
   Call(e, FormCall(e, "SetParameters"), {Text(content.parameters)});
-  const std::string names = Value(content.fields.names);
+  const std::string names = Value(content.fields.Names());
   const std::string values = FieldValuesJson(content.fields, content.startsNow);
   if (emailForm) {
     Call(e, "ICrmEMailForm.NewEMail", {names, values});
@@ -67,12 +66,8 @@ void ExplainNew(Explanation& e, bool emailForm) {
   }
   Call(e, "ICrmForm.NewRecord", {names, values});
   Call(e, "ICrmForm.Invoke", {Text(kCrmBringToFrontAction), Value(Variant())});
-  if (SAFEARRAY* deferred = content.deferred.names.Array()) {
-    for (LONG i = safe_array::LowerBound(deferred), last = safe_array::UpperBound(deferred); i <= last; ++i)
-      Call(e, "ICrmForm.ApplyValue",
-           {Value(safe_array::GetVariant(deferred, i)),
-            Value(safe_array::GetVariant(content.deferred.values.Array(), i))});
-  }
+  for (std::size_t i = 0; i < content.deferred.Count(); ++i)
+    Call(e, "ICrmForm.ApplyValue", {Text(content.deferred.NameAt(i)), Value(content.deferred.ValueAt(i))});
 }
 
 void ExplainEdit(Explanation& e) {

@@ -58,10 +58,10 @@ const char* RouteName(Route route) {
 std::string NewJson(const NewExplanation& part) {
   const NewRecordContent& content = part.content;
   Object fields, deferred;
-  fields.Raw("names", json::Value(content.fields.names.Get()))
+  fields.Raw("names", json::Value(content.fields.Names().Get()))
       .Raw("values", FieldValuesJson(content.fields, content.startsNow));
-  deferred.Raw("names", json::Value(content.deferred.names.Get()))
-      .Raw("values", json::Value(content.deferred.values.Get()));
+  deferred.Raw("names", json::Value(content.deferred.Names().Get()))
+      .Raw("values", json::Value(content.deferred.Values().Get()));
   return Object()
       .Str("form", part.emailForm ? u"e-mail" : u"record")
       .Str("parameters", content.parameters)

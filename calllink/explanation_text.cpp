@@ -47,18 +47,17 @@ void Lines(std::u16string& out, std::u16string_view indent, std::u16string_view 
 }
 
 void Pairs(std::u16string& out, std::u16string_view indent, const FieldArrays& fields, bool startsNow) {
-  SAFEARRAY* names = fields.names.Array();
-  if (!names) {
-    out.append(indent).append(ValueText(fields.names)).append(u" for names and values\n");
+  if (fields.Count() == 0) {
+    out.append(indent).append(ValueText(fields.Names())).append(u" for names and values\n");
     return;
   }
-  for (LONG i = safe_array::LowerBound(names), last = safe_array::UpperBound(names); i <= last; ++i) {
-    const std::u16string name = safe_array::GetVariant(names, i).AsString();
+  for (std::size_t i = 0; i < fields.Count(); ++i) {
+    const std::u16string& name = fields.NameAt(i);
     const bool now =
         startsNow && (EqualsIgnoringAsciiCase(name, u"START_DT") || EqualsIgnoringAsciiCase(name, u"END_DT"));
     out.append(indent).append(QuotedText(name)).append(u" = ");
     out.append(now ? u"DATE, the current local time with milliseconds (APPOINTMENT without START_DT)"
-                   : ValueText(safe_array::GetVariant(fields.values.Array(), i)));
+                   : ValueText(fields.ValueAt(i)));
     out.append(u"\n");
   }
 }
@@ -80,7 +79,7 @@ void NewSection(std::u16string& out, const Explanation& e) {
   }
   out += part.emailForm ? u"  NewEMail receives the fields:\n" : u"  NewRecord receives the fields:\n";
   Pairs(out, u"    ", content.fields, content.startsNow);
-  if (content.deferred.names.Array()) {
+  if (content.deferred.Count() != 0) {
     out += part.emailForm ? u"  dropped by the e-mail form:\n" : u"  then ApplyValue, one by one:\n";
     Pairs(out, u"    ", content.deferred, false);
   }
@@ -167,8 +166,10 @@ std::u16string ValueText(const Variant& value) {
   if (value.IsMissingParameter()) return u"the missing-parameter marker (ERROR DISP_E_PARAMNOTFOUND)";
   if (v.vt == (VT_ARRAY | VT_VARIANT) && v.parray) {
     std::u16string out = u"VARIANT[] [";
-    for (LONG i = safe_array::LowerBound(v.parray), last = safe_array::UpperBound(v.parray); i <= last; ++i) {
-      if (i != safe_array::LowerBound(v.parray)) out += u", ";
+    bool first = true;
+    for (LONG i : safe_array::Indices(v.parray)) {
+      if (!first) out += u", ";
+      first = false;
       out += ValueText(safe_array::GetVariant(v.parray, i));
     }
     return out + u"]";

@@ -24,10 +24,10 @@ SessionInfo ReadSessionInfo(ICrmApplication& app) {
 
 std::u16string SessionInfo::Element(LONG index) const {
   SAFEARRAY* array = info_.Array();
-  if (!array || safe_array::ElementType(array) != VT_VARIANT ||
-      safe_array::UpperBound(array) - safe_array::LowerBound(array) < index)
+  if (!array || safe_array::ElementType(array) != VT_VARIANT || index < 0 ||
+      safe_array::ElementCount(array) <= static_cast<ULONG>(index))
     throw EVariantError(u"Die Sitzungsinformation der CRM-Anwendung ist unvollständig.");
-  return VariantToText(safe_array::GetVariant(array, safe_array::LowerBound(array) + index));
+  return VariantToText(safe_array::GetVariant(array, safe_array::Indices(array)[static_cast<ULONG>(index)]));
 }
 
 void ThrowMissingObject(std::u16string_view what) {

@@ -1,6 +1,7 @@
 #include "launcher/new_record.h"
 
 #include "base/date_time.h"
+#include "base/error.h"
 #include "launcher/link_format.h"
 #include "platform/clock.h"
 #include "platform/text.h"
@@ -25,14 +26,18 @@ void FillNewRecordContent(std::u16string_view table, std::u16string_view paramet
 
   FieldArrays& fields = content.fields;
   if (items.Count() == 0) {
-    fields.names = Variant::MissingParameter();
-    fields.values = Variant::MissingParameter();
+    fields = FieldArrays::MissingParameter();
   } else {
     // These two values are handed over as written, without a second decoding.
     for (auto [name, marker] : {std::pair{u"TemplateGUID", u"|F|=TEMPLATEGUID"},
                                 std::pair{u"ITDWORKFLOWGUID", u"|F|=ITDWORKFLOWGUID"}}) {
       std::u16string value = items.Value(name);
       if (value.empty()) continue;
+      // Each line of the parameter text is a marker or a value: a line break would let the value add
+      // markers of its own (another TableName, say). Identifiers never hold one.
+      if (value.find_first_of(u"\r\n") != std::u16string::npos)
+        throw ELinkError(u"Der Wert von " + std::u16string(name) + u" enthält einen Zeilenumbruch: \"" + value +
+                         u"\"");
       content.parameters.append(marker).append(u"\r\n").append(value).append(u"\r\n");
       const int index = items.IndexOfName(name);
       content.items.push_back({NewRecordItem::Use::kLine, items.Name(index), value, value});

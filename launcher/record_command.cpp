@@ -70,24 +70,22 @@ void NewRecord(const TableForm& target, const std::u16string& table, const std::
   NewRecordContent content = BuildNewRecordContent(table, parameterText);
   ThrowIfFailed(target.Present()->SetParameters(Bstr(content.parameters).Get()));
 
-  const FieldArrays& fields = content.fields;
+  const Variant& names = content.fields.Names();
+  const Variant& values = content.fields.Values();
   if (target.form) {
     ComPtr<IUnknown> record;
-    ThrowIfFailed(target.form->NewRecord(fields.names.Get(), fields.values.Get(), record.Receive()));
+    ThrowIfFailed(target.form->NewRecord(names.Get(), values.Get(), record.Receive()));
     BringToFront(*target.form.Get());
   } else {
     LONG created = 0;
-    ThrowIfFailed(target.mailForm->NewEMail(fields.names.Get(), fields.values.Get(), &created));
+    ThrowIfFailed(target.mailForm->NewEMail(names.Get(), values.Get(), &created));
   }
 
   // Values the form takes only once the record exists; the e-mail form has no use for them.
-  SAFEARRAY* names = content.deferred.names.Array();
-  if (!names || !target.form) return;
-  for (LONG i = safe_array::LowerBound(names), last = safe_array::UpperBound(names); i <= last; ++i) {
-    Bstr name(VariantToText(safe_array::GetVariant(names, i)));
-    Variant value = safe_array::GetVariant(content.deferred.values.Array(), i);
-    ThrowIfFailed(target.form->ApplyValue(name.Get(), value.Get()));
-  }
+  if (!target.form) return;
+  const FieldArrays& deferred = content.deferred;
+  for (std::size_t i = 0; i < deferred.Count(); ++i)
+    ThrowIfFailed(target.form->ApplyValue(Bstr(deferred.NameAt(i)).Get(), deferred.ValueAt(i).Get()));
 }
 
 }  // namespace

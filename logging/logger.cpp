@@ -21,10 +21,31 @@ int logLevel = kLogError;
 std::u16string logFilePath;
 std::mutex logLock;
 
+// Messages quote link text, so a line break in a link would start a line of the link's making; control
+// characters (C0, DEL, C1) are written as \r, \n, \t or \xNN, and one message stays one line.
+void AppendEscaped(std::u16string& line, std::u16string_view text) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  for (const char16_t c : text) {
+    if (c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F)) {
+      line += c;
+    } else if (c == u'\r') {
+      line += u"\\r";
+    } else if (c == u'\n') {
+      line += u"\\n";
+    } else if (c == u'\t') {
+      line += u"\\t";
+    } else {
+      line += u"\\x";
+      line += kDigits[c >> 4];
+      line += kDigits[c & 15];
+    }
+  }
+}
+
 void WriteLine(std::u16string_view separator, std::u16string_view text) {
   std::u16string line = DateTimeToText(platform::LocalNow(), platform::ProcessFormatSettings());
   line += separator;
-  line += text;
+  AppendEscaped(line, text);
   line += u"\r\n";
   WriteLogLine(platform::ToAnsiCodePage(line));
 }

@@ -49,8 +49,8 @@ bool AppendToFile(std::u16string_view path, std::string_view bytes, std::u16stri
   HANDLE file = INVALID_HANDLE_VALUE;
   DWORD code = ERROR_SUCCESS;
   for (int attempt = 0; attempt <= kSharingRetries; ++attempt) {
-    file = CreateFileW(AsWide(name.c_str()), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file = CreateFileW(AsWide(name.c_str()), FILE_APPEND_DATA | FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) break;
     code = GetLastError();
     if (code != ERROR_SHARING_VIOLATION) break;
@@ -60,9 +60,14 @@ bool AppendToFile(std::u16string_view path, std::string_view bytes, std::u16stri
     if (error != nullptr) *error = Describe(u"Cannot open file", name, code);
     return false;
   }
+  // Wine was seen to let two processes' appends land at the same end and overwrite each other, so the
+  // appends also take turns under a lock on the whole file (read access is what LockFileEx needs).
+  OVERLAPPED whole{};
+  const BOOL locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);
   DWORD written = 0;
   const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   const DWORD writeCode = ok ? ERROR_SUCCESS : GetLastError();
+  if (locked) UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
   CloseHandle(file);
   if (!ok || written != bytes.size()) {
     if (error != nullptr) *error = Describe(u"Cannot write to file", name, ok ? ERROR_HANDLE_DISK_FULL : writeCode);

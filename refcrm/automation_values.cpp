@@ -47,9 +47,7 @@ Variant VariantOf(const Cell& cell) {
 std::optional<Bytes> BytesOf(const VARIANT& value) {
   if (value.vt != (VT_ARRAY | VT_UI1) || !value.parray || SafeArrayGetDim(value.parray) != 1) return std::nullopt;
   Bytes bytes;
-  const LONG lower = safe_array::LowerBound(value.parray);
-  const LONG upper = safe_array::UpperBound(value.parray);
-  for (LONG i = lower; i <= upper; ++i) bytes.push_back(safe_array::GetByte(value.parray, i));
+  for (LONG i : safe_array::Indices(value.parray)) bytes.push_back(safe_array::GetByte(value.parray, i));
   return bytes;
 }
 
@@ -87,17 +85,16 @@ std::vector<std::pair<std::u16string, Variant>> NameValuePairs(const VARIANT& na
   if (MeansNoValues(names) && MeansNoValues(values)) return pairs;
   if (!IsVariantVector(names) || !IsVariantVector(values))
     throw ServerError(E_INVALIDARG, u"Namen und Werte müssen Variant-Arrays sein.");
-  const LONG lower = safe_array::LowerBound(names.parray);
-  const LONG upper = safe_array::UpperBound(names.parray);
-  const LONG valuesLower = safe_array::LowerBound(values.parray);
-  if (upper - lower != safe_array::UpperBound(values.parray) - valuesLower)
+  const SafeArrayIndices nameIndices = safe_array::Indices(names.parray);
+  const SafeArrayIndices valueIndices = safe_array::Indices(values.parray);
+  if (nameIndices.size() != valueIndices.size())
     throw ServerError(E_INVALIDARG, u"Namen und Werte sind nicht gleich viele.");
-  for (LONG i = 0; i <= upper - lower; ++i) {
-    Variant name = safe_array::GetVariant(names.parray, lower + i);
+  for (ULONG i = 0; i < nameIndices.size(); ++i) {
+    Variant name = safe_array::GetVariant(names.parray, nameIndices[i]);
     if (name.Type() != VT_BSTR) throw ServerError(E_INVALIDARG, u"Ein Feldname ist kein Text.");
     const BSTR text = name.Get().bstrVal;
     pairs.emplace_back(text ? std::u16string(AsU16(text), SysStringLen(text)) : u"",
-                       safe_array::GetVariant(values.parray, valuesLower + i));
+                       safe_array::GetVariant(values.parray, valueIndices[i]));
   }
   return pairs;
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <string>
 #include <utility>
 
 #include "platform/text.h"
@@ -45,8 +47,10 @@ class Statement {
     }
   }
 
-  ResultSet Materialise() {
+  // Reads every row; with `bounded`, within the row and size bounds of a client's query.
+  ResultSet Materialise(bool bounded = false) {
     ResultSet result;
+    std::size_t bytes = 0;
     const int count = sqlite3_column_count(stmt_);
     for (int c = 0; c < count; ++c) {
       const char* name = sqlite3_column_name(stmt_, c);
@@ -56,9 +60,19 @@ class Statement {
       const int rc = sqlite3_step(stmt_);
       if (rc == SQLITE_DONE) break;
       if (rc != SQLITE_ROW) Throw(db_);
+      if (bounded && result.rows.size() == QueryBounds::kMaxRows)
+        throw ServerError(E_FAIL, u"Die Abfrage liefert mehr als " +
+                                      Utf8ToUtf16(std::to_string(QueryBounds::kMaxRows)) + u" Zeilen.");
       std::vector<Cell> row;
       row.reserve(static_cast<std::size_t>(count));
-      for (int c = 0; c < count; ++c) row.push_back(Column(c));
+      for (int c = 0; c < count; ++c) {
+        bytes += sizeof(Cell) + static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c));
+        if (bounded && bytes > QueryBounds::kMaxResultBytes)
+          throw ServerError(E_FAIL, u"Die Abfrage liefert mehr als " +
+                                        Utf8ToUtf16(std::to_string(QueryBounds::kMaxResultBytes >> 20)) +
+                                        u" MB Daten.");
+        row.push_back(Column(c));
+      }
       result.rows.push_back(std::move(row));
     }
     return result;
@@ -85,18 +99,23 @@ class Statement {
   sqlite3_stmt* stmt_;
 };
 
-// What a client's statement may do while it is prepared: read and compute, nothing else. Reading a
-// scoped table is only allowed from inside a view (the scope's view), never at the top level.
+// What a client's statement may do while it is prepared: read and compute with allowed functions,
+// nothing else. Reading a scoped table is only allowed from inside a view (the scope's view), never at
+// the top level.
 struct ReadOnlyPolicy {
   const std::set<std::u16string>* scopedTables;
   bool scopeBypassed = false;
+  std::string refusedFunction;
 };
 
-int Authorize(void* context, int action, const char* arg1, const char*, const char* database, const char* view) {
+int Authorize(void* context, int action, const char* arg1, const char* arg2, const char* database, const char* view) {
   auto* policy = static_cast<ReadOnlyPolicy*>(context);
   switch (action) {
-    case SQLITE_SELECT:
     case SQLITE_FUNCTION:
+      if (arg2 && IsAllowedFunction(arg2)) return SQLITE_OK;
+      if (policy->refusedFunction.empty()) policy->refusedFunction = arg2 ? arg2 : "";
+      return SQLITE_DENY;
+    case SQLITE_SELECT:
     case SQLITE_RECURSIVE:
       return SQLITE_OK;
     case SQLITE_READ:
@@ -111,11 +130,66 @@ int Authorize(void* context, int action, const char* arg1, const char*, const ch
   }
 }
 
+// QueryBounds on a connection for as long as a client's statement lives; the connection's own limits
+// come back afterwards, for the server's own statements.
+class BoundedRun {
+ public:
+  explicit BoundedRun(sqlite3* db)
+      : db_(db),
+        lengthLimit_(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, QueryBounds::kMaxValueBytes)),
+        patternLimit_(sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, QueryBounds::kMaxPatternBytes)),
+        deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(QueryBounds::kMaxMilliseconds)) {
+    sqlite3_progress_handler(db, QueryBounds::kProgressInterval, &BoundedRun::Progress, this);
+  }
+  BoundedRun(const BoundedRun&) = delete;
+  BoundedRun& operator=(const BoundedRun&) = delete;
+  ~BoundedRun() {
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    sqlite3_limit(db_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, patternLimit_);
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, lengthLimit_);
+  }
+
+  bool Exceeded() const { return exceeded_; }
+
+ private:
+  static int Progress(void* context) {
+    auto* run = static_cast<BoundedRun*>(context);
+    run->instructions_ += QueryBounds::kProgressInterval;
+    if (run->instructions_ > QueryBounds::kMaxInstructions || std::chrono::steady_clock::now() > run->deadline_)
+      run->exceeded_ = true;
+    return run->exceeded_ ? 1 : 0;
+  }
+
+  sqlite3* db_;
+  int lengthLimit_;
+  int patternLimit_;
+  std::chrono::steady_clock::time_point deadline_;
+  long long instructions_ = 0;
+  bool exceeded_ = false;
+};
+
+constexpr std::string_view kAllowedFunctions[] = {
+    // text and numbers
+    "abs", "char", "coalesce", "glob", "hex", "ifnull", "iif", "instr", "length", "like", "likelihood", "likely",
+    "lower", "ltrim", "max", "min", "nullif", "quote", "replace", "round", "rtrim", "sign", "substr", "substring",
+    "trim", "typeof", "unicode", "unlikely", "upper",
+    // date and time
+    "date", "datetime", "julianday", "strftime", "time", "unixepoch",
+    // aggregates
+    "avg", "count", "group_concat", "sum", "total"};
+
 bool IsBlank(std::string_view tail) {
   return tail.find_first_not_of(" \t\r\n;") == std::string_view::npos;
 }
 
 }  // namespace
+
+bool IsAllowedFunction(std::string_view name) {
+  const std::string lower = Utf16ToUtf8(AsciiLower(Utf8ToUtf16(name)));
+  for (const std::string_view allowed : kAllowedFunctions)
+    if (lower == allowed) return true;
+  return false;
+}
 
 Connection Connection::Open(const std::u16string& path, bool readOnly) {
   Connection connection;
@@ -124,6 +198,8 @@ Connection Connection::Open(const std::u16string& path, bool readOnly) {
   if (rc != SQLITE_OK) Throw(connection.db_, u"Die Datenbank \"" + path + u"\" kann nicht geöffnet werden: ");
   sqlite3_busy_timeout(connection.db_, 5000);
   sqlite3_extended_result_codes(connection.db_, 1);
+  sqlite3_hard_heap_limit64(QueryBounds::kMaxHeapBytes);
+  connection.Execute("PRAGMA temp_store = MEMORY");
   return connection;
 }
 
@@ -159,7 +235,8 @@ ResultSet Connection::Run(std::string_view sql, const std::vector<Cell>& paramet
 
 ResultSet Connection::Query(std::u16string_view sql, const std::set<std::u16string>& scopedTables) {
   const std::string utf8 = Utf16ToUtf8(sql);
-  ReadOnlyPolicy policy{&scopedTables};
+  ReadOnlyPolicy policy{&scopedTables, false, {}};
+  BoundedRun bounds(db_);
   sqlite3_set_authorizer(db_, Authorize, &policy);
   struct Unset {
     sqlite3* db;
@@ -169,6 +246,10 @@ ResultSet Connection::Query(std::u16string_view sql, const std::set<std::u16stri
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v2(db_, utf8.data(), static_cast<int>(utf8.size()), &stmt, &tail);
+  // SQLite reports a refused function as a plain error, so the policy says what happened.
+  if (rc != SQLITE_OK && !policy.refusedFunction.empty())
+    throw ServerError(E_ACCESSDENIED,
+                      u"Die SQL-Funktion \"" + Utf8ToUtf16(policy.refusedFunction) + u"\" ist nicht erlaubt.");
   if (rc == SQLITE_AUTH) {
     if (policy.scopeBypassed)
       throw ServerError(E_ACCESSDENIED, u"Zugriff verweigert: " + Utf8ToUtf16(sqlite3_errmsg(db_)));
@@ -188,13 +269,25 @@ ResultSet Connection::Query(std::u16string_view sql, const std::set<std::u16stri
       throw ServerError(E_INVALIDARG, u"Nur eine SQL-Anweisung ist erlaubt.");
   }
   if (!sqlite3_stmt_readonly(stmt)) throw ServerError(E_ACCESSDENIED, u"Nur lesende SQL-Anweisungen sind erlaubt.");
-  return statement.Materialise();
+  try {
+    return statement.Materialise(true);
+  } catch (const ServerError&) {
+    if (sqlite3_errcode(db_) == SQLITE_NOMEM)
+      throw ServerError(E_OUTOFMEMORY, u"Die Abfrage braucht mehr als " +
+                                           Utf8ToUtf16(std::to_string(QueryBounds::kMaxHeapBytes >> 20)) +
+                                           u" MB Speicher.");
+    if (!bounds.Exceeded()) throw;
+    throw ServerError(E_FAIL, u"Die Abfrage wurde abgebrochen: sie braucht mehr als " +
+                                  Utf8ToUtf16(std::to_string(QueryBounds::kMaxInstructions / 1'000'000)) +
+                                  u" Millionen Schritte oder " +
+                                  Utf8ToUtf16(std::to_string(QueryBounds::kMaxMilliseconds)) + u" ms.");
+  }
 }
 
 bool Connection::Writes(std::u16string_view sql) {
   const std::string utf8 = Utf16ToUtf8(sql);
   const std::set<std::u16string> none;
-  ReadOnlyPolicy policy{&none};
+  ReadOnlyPolicy policy{&none, false, {}};
   sqlite3_set_authorizer(db_, Authorize, &policy);
   sqlite3_stmt* stmt = nullptr;
   const int rc = sqlite3_prepare_v2(db_, utf8.data(), static_cast<int>(utf8.size()), &stmt, nullptr);

@@ -2,6 +2,7 @@
 // guarded path for SQL that comes from a client.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -35,6 +36,31 @@ struct ResultSet {
   std::vector<std::vector<Cell>> rows;
 };
 
+// What a client's statement may cost. A real CRM bounds its queries; so does this one, so that a filter
+// from a link can neither run for ever nor fill the memory. Over a bound the query fails with a text.
+struct QueryBounds {
+  // VM instructions, counted by the progress handler in steps of kProgressInterval.
+  static constexpr int kProgressInterval = 1000;
+  static constexpr long long kMaxInstructions = 4'000'000;
+  // Wall-clock backstop for what the instruction count cannot see (a long call inside one instruction).
+  static constexpr int kMaxMilliseconds = 5000;
+  // Rows read into memory, and their cells' size (payload plus the cell itself).
+  static constexpr std::size_t kMaxRows = 10'000;
+  static constexpr std::size_t kMaxResultBytes = 8u << 20;
+  // SQLite's limits while the statement is prepared and run: the longest text or blob a statement may
+  // make, and the longest LIKE or GLOB pattern.
+  static constexpr int kMaxValueBytes = 1'000'000;
+  static constexpr int kMaxPatternBytes = 200;
+  // SQLite's own memory in this process (its hard heap limit); temporary tables and sorts stay in memory
+  // (temp_store), so a large sort fails here instead of filling the disk.
+  static constexpr long long kMaxHeapBytes = 32ll << 20;
+};
+
+// The SQL functions a client's statement may call (lower case): core text, number, date-time and
+// aggregate functions. Anything else (fts3_tokenizer, load_extension, sqlite_*, randomblob, zeroblob,
+// printf, whose repeat count makes a large value in one call, ...) is refused.
+bool IsAllowedFunction(std::string_view name);
+
 class Connection {
  public:
   // Throws ServerError with SQLite's message when the file cannot be opened.
@@ -52,8 +78,9 @@ class Connection {
   // The server's own SQL: one statement with parameters ?1, ?2, ...
   ResultSet Run(std::string_view sql, const std::vector<Cell>& parameters = {});
 
-  // A client's SQL: exactly one statement that only reads, refused otherwise. Tables named in
-  // `scopedTables` may only be read through the temporary views of the same name that limit them.
+  // A client's SQL: exactly one statement that only reads and calls allowed functions, refused otherwise,
+  // run within QueryBounds. Tables named in `scopedTables` may only be read through the temporary views of
+  // the same name that limit them.
   ResultSet Query(std::u16string_view sql, const std::set<std::u16string>& scopedTables = {});
   // Whether the first statement of a client's SQL would write (prepared only, never run).
   bool Writes(std::u16string_view sql);

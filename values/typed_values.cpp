@@ -187,7 +187,7 @@ std::u16string VariantGuidToHex(const Variant& value) {
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   const VARTYPE elementType = safe_array::ElementType(array);
   std::u16string hex = u"0x";
-  for (LONG i = safe_array::LowerBound(array), last = safe_array::UpperBound(array); i <= last; ++i) {
+  for (LONG i : safe_array::Indices(array)) {
     std::uint32_t element;
     if (elementType == VT_UI1) {
       element = safe_array::GetByte(array, i);

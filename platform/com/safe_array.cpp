@@ -22,6 +22,7 @@ void SafeArray::Reset() {
 VARTYPE SafeArray::ElementType() const { return safe_array::ElementType(array_); }
 LONG SafeArray::LowerBound() const { return safe_array::LowerBound(array_); }
 LONG SafeArray::UpperBound() const { return safe_array::UpperBound(array_); }
+std::size_t SafeArray::Count() const { return safe_array::ElementCount(array_); }
 void SafeArray::Resize(ULONG count) { safe_array::Resize(array_, count); }
 Variant SafeArray::GetVariant(LONG index) const { return safe_array::GetVariant(array_, index); }
 void SafeArray::PutVariant(LONG index, const Variant& value) { safe_array::PutVariant(array_, index, value); }
@@ -44,6 +45,13 @@ LONG UpperBound(SAFEARRAY* array) {
   ThrowIfFailed(SafeArrayGetUBound(array, 1, &bound));
   return bound;
 }
+
+// The API reports bounds only; upper - lower + 1 taken modulo 2^32 is the element count whatever the bounds.
+ULONG ElementCount(SAFEARRAY* array) {
+  return static_cast<ULONG>(UpperBound(array)) - static_cast<ULONG>(LowerBound(array)) + 1u;
+}
+
+SafeArrayIndices Indices(SAFEARRAY* array) { return SafeArrayIndices(LowerBound(array), ElementCount(array)); }
 
 VARTYPE ElementType(SAFEARRAY* array) {
   VARTYPE vt = VT_EMPTY;

@@ -8,6 +8,39 @@
 
 class Variant;
 
+// The indices of a one-dimensional array from its lower to its upper bound, for a range-based for:
+//   for (LONG i : safe_array::Indices(array)) ...
+// Counted by elements in unsigned arithmetic, so an upper bound of LONG_MAX does not overflow the step
+// and an empty array whose lower bound is LONG_MIN (its upper bound wraps to LONG_MAX) has no index.
+class SafeArrayIndices {
+ public:
+  class Iterator {
+   public:
+    Iterator(LONG lower, ULONG offset) : lower_(lower), offset_(offset) {}
+    LONG operator*() const { return static_cast<LONG>(static_cast<ULONG>(lower_) + offset_); }
+    Iterator& operator++() {
+      ++offset_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return offset_ == other.offset_; }
+
+   private:
+    LONG lower_;
+    ULONG offset_;
+  };
+
+  SafeArrayIndices(LONG lower, ULONG count) : lower_(lower), count_(count) {}
+  Iterator begin() const { return {lower_, 0}; }
+  Iterator end() const { return {lower_, count_}; }
+  ULONG size() const { return count_; }
+  // The index of the element `offset` places after the lower bound (offset < size()).
+  LONG operator[](ULONG offset) const { return *Iterator(lower_, offset); }
+
+ private:
+  LONG lower_;
+  ULONG count_;
+};
+
 class SafeArray {
  public:
   SafeArray() = default;
@@ -41,7 +74,7 @@ class SafeArray {
   VARTYPE ElementType() const;
   LONG LowerBound() const;
   LONG UpperBound() const;
-  std::size_t Count() const { return static_cast<std::size_t>(UpperBound() - LowerBound() + 1); }
+  std::size_t Count() const;
   // Grows or shrinks the array to `count` elements, keeping its lower bound.
   void Resize(ULONG count);
 
@@ -61,6 +94,9 @@ namespace safe_array {
 LONG LowerBound(SAFEARRAY* array);
 LONG UpperBound(SAFEARRAY* array);
 VARTYPE ElementType(SAFEARRAY* array);
+// The number of elements, and their indices from the lower to the upper bound.
+ULONG ElementCount(SAFEARRAY* array);
+SafeArrayIndices Indices(SAFEARRAY* array);
 Variant GetVariant(SAFEARRAY* array, LONG index);
 BYTE GetByte(SAFEARRAY* array, LONG index);
 void PutVariant(SAFEARRAY* array, LONG index, const Variant& value);

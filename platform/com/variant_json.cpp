@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/date_time.h"
+#include "platform/com/safe_array.h"
 #include "platform/text.h"
 
 namespace json {
@@ -81,9 +82,7 @@ std::string Array(VARTYPE vt, SAFEARRAY* array) {
   if (!array) return Tagged(tag, "null");
   if (SafeArrayGetDim(array) != 1)
     return Tagged(tag, String(u"dimensions: " + Utf8ToUtf16(std::to_string(SafeArrayGetDim(array)))));
-  LONG lower = 0, upper = -1;
-  SafeArrayGetLBound(array, 1, &lower);
-  SafeArrayGetUBound(array, 1, &upper);
+  const ULONG count = safe_array::ElementCount(array);
   const auto size = SafeArrayGetElemsize(array);
   void* data = nullptr;
   if (FAILED(SafeArrayAccessData(array, &data))) return Tagged(tag, "null");
@@ -91,7 +90,7 @@ std::string Array(VARTYPE vt, SAFEARRAY* array) {
   if (element == VT_UI1) {
     static const char digits[] = "0123456789ABCDEF";
     out = "\"";
-    for (LONG i = 0; i <= upper - lower; ++i) {
+    for (ULONG i = 0; i < count; ++i) {
       const BYTE b = static_cast<const BYTE*>(data)[i];
       out += digits[b >> 4];
       out += digits[b & 15];
@@ -99,7 +98,7 @@ std::string Array(VARTYPE vt, SAFEARRAY* array) {
     out += "\"";
   } else {
     out = "[";
-    for (LONG i = 0; i <= upper - lower; ++i) {
+    for (ULONG i = 0; i < count; ++i) {
       if (i) out += ",";
       out += Element(element, static_cast<const char*>(data) + static_cast<std::size_t>(i) * size);
     }

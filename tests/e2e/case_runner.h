@@ -1,13 +1,20 @@
 // Running one case of the end-to-end table: the launcher started by a driver in a fresh folder with the
 // case's INI file and CRM settings, and what it left: boxes, log lines, the reference CRM's journal.
+// The hostile-link suites run their own cases the same way, some of them at once on shared files.
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/case_table.h"
 #include "tests/e2e/driver.h"
+
+// "posix", or "windows" when E2E_DRIVER=wine; and the driver for it.
+std::string BuildName();
+std::unique_ptr<LauncherDriver> MakeDriver();
 
 struct JournalCall {
   std::string name;
@@ -19,15 +26,37 @@ struct Journal {
   std::vector<JournalCall> calls;
   std::vector<std::string> audits;
   std::vector<std::string> malformed;  // lines that are neither
+  std::string lastLine;
 };
 
 Journal ReadJournal(const std::filesystem::path& path);
 
+// Files several runs share (the load test); each one not given lies in the run's own folder.
+struct SharedFiles {
+  std::optional<std::filesystem::path> database, journal, log;
+};
+
 struct CaseRun {
   LaunchResult launch;
   std::vector<std::string> logLines;  // UTF-8, time stamps included
+  std::vector<std::string> messages;  // the same lines after their time stamps (LogMessage)
   Journal journal;
 };
 
 // Runs the case in `dir` (emptied first).
-CaseRun RunCase(LauncherDriver& driver, const E2eCase& c, const std::filesystem::path& dir);
+CaseRun RunCase(LauncherDriver& driver, const E2eCase& c, const std::filesystem::path& dir,
+                const SharedFiles& shared = {});
+// The two halves of RunCase, for runs started together on several threads.
+LaunchResult LaunchCase(LauncherDriver& driver, const E2eCase& c, const std::filesystem::path& dir,
+                        const SharedFiles& shared = {});
+CaseRun CollectCase(LauncherDriver& driver, const std::filesystem::path& dir, const SharedFiles& shared,
+                    LaunchResult launch);
+
+// A log line's message: what follows its time stamp and ": ".
+std::string LogMessage(const std::string& line);
+// Test failures unless the journal has no malformed line and, when the CRM was loaded at all, ends with
+// its one audit line {"audit":{"live":0}}.
+void ExpectAllReleased(const Journal& journal);
+// For failure messages.
+std::string JournalText(const std::vector<JournalCall>& calls);
+std::string LinesText(const std::vector<std::string>& lines);

@@ -17,15 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string BuildName() {
-  const char* driver = std::getenv("E2E_DRIVER");
-  return driver && std::string(driver) == "wine" ? "windows" : "posix";
-}
-
-std::unique_ptr<LauncherDriver> MakeDriver() {
-  return BuildName() == "windows" ? MakeWineDriver() : MakeNativeDriver();
-}
-
 bool Matches(const CallExpectation& expected, const JournalCall& call) {
   return call.name == expected.name &&
          (!expected.argumentsPattern || GlobMatch(*expected.argumentsPattern, call.arguments));

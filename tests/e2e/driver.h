@@ -24,6 +24,11 @@ struct LaunchResult {
   std::vector<std::string> boxes;         // texts of the error boxes shown, in order (UTF-8)
   std::vector<std::string> boxCaptions;   // captions where the driver can read them (Windows)
   std::string diagnostics;                // everything else the process printed, for failure messages
+  // What the start cost, as the driver can see it (under Wine: the watcher and Wine included; CPU time
+  // and memory only where the driver can read them, else 0).
+  double wallSeconds = 0;
+  double cpuSeconds = 0;
+  long peakMemoryKb = 0;
 };
 
 class LauncherDriver {

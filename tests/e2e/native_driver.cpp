@@ -1,4 +1,5 @@
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "tests/e2e/driver.h"
@@ -8,6 +9,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Launches may run on several threads at once (the load test). A program started while another thread
+// has a launcher copy open for writing would inherit that descriptor and make starting the copy fail
+// ("text file busy"): copying and starting happen one at a time.
+Process StartAfterCopy(const fs::path& launcher, const LaunchRequest& request, const ProcessSpec& command) {
+  static std::mutex copying;
+  std::lock_guard<std::mutex> lock(copying);
+  fs::copy_file(LAUNCHER_BINARY, launcher, fs::copy_options::overwrite_existing);
+  if (request.writeIni) std::ofstream(request.caseDir / "launcher.ini", std::ios::binary) << request.iniText;
+  return Process(command);
+}
+
 class NativeDriver : public LauncherDriver {
  public:
   std::string Name() const override { return "posix"; }
@@ -15,8 +27,6 @@ class NativeDriver : public LauncherDriver {
 
   LaunchResult Launch(const LaunchRequest& request) override {
     const fs::path launcher = request.caseDir / "launcher";
-    fs::copy_file(LAUNCHER_BINARY, launcher, fs::copy_options::overwrite_existing);
-    if (request.writeIni) std::ofstream(request.caseDir / "launcher.ini", std::ios::binary) << request.iniText;
 
     ProcessSpec command;
     command.program = launcher;
@@ -26,11 +36,14 @@ class NativeDriver : public LauncherDriver {
     command.environment["COM_REGISTRY"] = COM_REGISTRY_FILE;
     command.environment.emplace("LC_ALL", "C.UTF-8");
     command.workingDirectory = request.caseDir;
-    ProcessResult process = RunProcess(command);
+    ProcessResult process = StartAfterCopy(launcher, request, command).Wait();
 
     // The POSIX box is one line on standard error; debugger output carries its own prefix.
     LaunchResult result;
     result.exitCode = process.timedOut ? -1 : process.exitCode;
+    result.wallSeconds = std::chrono::duration<double>(process.wallTime).count();
+    result.cpuSeconds = std::chrono::duration<double>(process.cpuTime).count();
+    result.peakMemoryKb = process.peakMemoryKb;
     std::istringstream lines(process.stderrText);
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("[debug] ", 0) == 0)

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -258,7 +259,9 @@ class WineDriver : public LauncherDriver {
     run.commandLine = commandLine;
     run.environment = request.environment;
     run.workingDirectory = request.caseDir;
+    const auto started = std::chrono::steady_clock::now();
     wine::RunResult watched = wine::RunWatched(run);
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.exitCode = watched.exitCode;
     result.boxes = std::move(watched.boxes);
     result.boxCaptions = std::move(watched.captions);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 #include "refcrm/server_error.h"
 #include "tests/refcrm/test_environment.h"
 
@@ -55,6 +56,65 @@ TEST_F(StoreTest, RefusesAllButOneReadingStatement) {
   EXPECT_EQ(Rows(u"SELECT 1 FROM QXFILE WHERE KEYWORD = 'x'", false), 0u);
   // A trailing semicolon or comment is no second statement.
   EXPECT_EQ(Rows(u"SELECT 1; -- done\n ;"), 1u);
+}
+
+// A text of 16^n x, made inside the statement by nested replaces.
+std::u16string Xs(int n) {
+  std::u16string text = u"'x'";
+  for (int i = 0; i < n; ++i) text = u"replace(" + text + u", 'x', 'xxxxxxxxxxxxxxxx')";
+  return text;
+}
+
+// 983 040 x, just below the value bound: a few rows of it pass the data and memory bounds quickly.
+const std::u16string kNearlyAMegabyte = u"replace(" + Xs(4) + u", 'x', 'xxxxxxxxxxxxxxx')";
+
+// Queries over a bound fail with a text, scoped or not, and leave the connection usable. The first
+// conditions are the ones a fuzzer found running without end, growing to gigabytes, or leaking an address.
+TEST_F(StoreTest, BoundsEveryQuery) {
+  const std::u16string steps =
+      u"Die Abfrage wurde abgebrochen: sie braucht mehr als 4 Millionen Schritte oder 5000 ms.";
+  const struct {
+    std::u16string condition;
+    std::u16string error;
+  } cases[] = {
+      {u"1=1 AND (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c) > 0", steps},
+      {u"1=0 UNION ALL SELECT * FROM (WITH c(x) AS (SELECT 1 UNION ALL SELECT x FROM c) SELECT x FROM c)",
+       u"Die Abfrage liefert mehr als 10000 Zeilen."},
+      {u"length(randomblob(999999999)) > 0", u"Die SQL-Funktion \"randomblob\" ist nicht erlaubt."},
+      {u"1=0 UNION SELECT fts3_tokenizer('simple')", u"Die SQL-Funktion \"fts3_tokenizer\" ist nicht erlaubt."},
+      {u"1=0 UNION SELECT load_extension('x')", u"Die SQL-Funktion \"load_extension\" ist nicht erlaubt."},
+      {u"1=0 UNION SELECT sqlite_version()", u"Die SQL-Funktion \"sqlite_version\" ist nicht erlaubt."},
+      {u"length(zeroblob(5)) > 0", u"Die SQL-Funktion \"zeroblob\" ist nicht erlaubt."},
+      {u"length(printf('%.*c', 5, 'x')) > 0", u"Die SQL-Funktion \"printf\" ist nicht erlaubt."},
+      {u"length(" + Xs(5) + u") > 0", u"string or blob too big"},
+      {u"1=0 UNION ALL SELECT " + kNearlyAMegabyte + u" || x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+       u"SELECT x+1 FROM c LIMIT 20) SELECT x FROM c)",
+       u"Die Abfrage liefert mehr als 8 MB Daten."},
+      {u"1=0 UNION ALL SELECT count(*) FROM (WITH RECURSIVE c(x, n) AS (SELECT " + kNearlyAMegabyte + u", 1 "
+       u"UNION ALL SELECT x, n + 1 FROM c) SELECT DISTINCT n || x FROM c)",
+       u"Die Abfrage braucht mehr als 32 MB Speicher."},
+      {u"NAME LIKE '" + std::u16string(201, u'%') + u"'", u"LIKE or GLOB pattern too complex"},
+  };
+  for (const auto& c : cases) {
+    for (const bool scoped : {true, false}) {
+      SCOPED_TRACE(std::string(scoped ? "scoped: " : "unscoped: ") + Utf16ToUtf8(c.condition));
+      EXPECT_EQ(ErrorOf(u"SELECT DISTINCT RGUID FROM ADDRESS WHERE " + c.condition, scoped), c.error);
+      EXPECT_EQ(Rows(u"SELECT DISTINCT RGUID FROM ADDRESS WHERE NAME LIKE 'A%'", scoped), 3u);
+    }
+  }
+  // Allowed functions, and values up to the bound, still work; the server's own statements are not bound.
+  EXPECT_EQ(Rows(u"SELECT DISTINCT RGUID FROM ADDRESS WHERE lower(NAME) = 'müller' OR "
+                 u"upper(substr(CITY, 1, 3)) = 'BRE'"),
+            2u);
+  EXPECT_EQ(Rows(u"SELECT count(*), max(NAME), group_concat(CITY) FROM ADDRESS WHERE date('2018-05-14') > '2000'"), 1u);
+  const ResultSet large = store->Select(u"SELECT " + Xs(4) + u" || " + Xs(4) + u" AS x", true);
+  ASSERT_EQ(large.rows.size(), 1u);
+  EXPECT_EQ(large.rows[0][0].text.size(), 2u << 16);
+  EXPECT_EQ(Rows(u"SELECT 1 FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c LIMIT 10000) "
+                 u"SELECT x FROM c)"),
+            10000u);
+  const Bytes id = store->Insert(u"ADDRESS", {{u"COMPANY", Cell::Text(std::u16string(1'200'000, u'n'))}});
+  EXPECT_TRUE(store->IsVisible(u"ADDRESS", id));
 }
 
 TEST_F(StoreTest, ScopeKeepsTheUsersOwnAndPublicRows) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,7 +41,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-Process::Process(const ProcessSpec& command) : timeout_(command.timeout) {
+Process::Process(const ProcessSpec& command) : timeout_(command.timeout), started_(std::chrono::steady_clock::now()) {
   // Everything the child needs is prepared before fork: after it, only async-signal-safe calls.
   std::vector<std::string> argv{command.program.string()};
   argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
@@ -90,6 +91,7 @@ Process::Process(Process&& other) noexcept
       stdoutFd_(other.stdoutFd_),
       stderrFd_(other.stderrFd_),
       timeout_(other.timeout_),
+      started_(other.started_),
       startError_(std::move(other.startError_)) {
   other.pid_ = -1;
   other.stdoutFd_ = -1;
@@ -135,9 +137,14 @@ ProcessResult Process::Wait() {
   CloseFd(stdoutFd_);
   CloseFd(stderrFd_);
   int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   pid_ = -1;
+  result.wallTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
+  result.cpuTime = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+  result.peakMemoryKb = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
   return result;

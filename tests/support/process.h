@@ -23,6 +23,11 @@ struct ProcessResult {
   bool timedOut = false;
   std::string stdoutText;
   std::string stderrText;
+  // What the program used: from its start to its end, its own and its waited-for children's CPU time,
+  // and its peak resident memory (getrusage's ru_maxrss).
+  std::chrono::microseconds wallTime{0};
+  std::chrono::microseconds cpuTime{0};
+  long peakMemoryKb = 0;
 };
 
 // A started program. Its output is collected by Wait; several can run at once (start them all, then
@@ -43,6 +48,7 @@ class Process {
   int stdoutFd_ = -1;
   int stderrFd_ = -1;
   std::chrono::milliseconds timeout_;
+  std::chrono::steady_clock::time_point started_;
   std::string startError_;
 };
 

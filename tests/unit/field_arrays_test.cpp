@@ -9,27 +9,29 @@ namespace {
 
 std::vector<std::u16string> Names(const FieldArrays& fields) {
   std::vector<std::u16string> names;
-  SAFEARRAY* array = fields.names.Array();
-  for (LONG i = safe_array::LowerBound(array); i <= safe_array::UpperBound(array); ++i)
-    names.push_back(safe_array::GetVariant(array, i).AsString());
+  const Variant array = fields.Names();
+  for (LONG i : safe_array::Indices(array.Array()))
+    names.push_back(safe_array::GetVariant(array.Array(), i).AsString());
   return names;
 }
 
 std::vector<LONG> IntValues(const FieldArrays& fields) {
   std::vector<LONG> values;
-  SAFEARRAY* array = fields.values.Array();
-  for (LONG i = safe_array::LowerBound(array); i <= safe_array::UpperBound(array); ++i)
-    values.push_back(safe_array::GetVariant(array, i).AsInt32());
+  const Variant array = fields.Values();
+  for (LONG i : safe_array::Indices(array.Array()))
+    values.push_back(safe_array::GetVariant(array.Array(), i).AsInt32());
   return values;
 }
 
 void ExpectParallelArrays(const FieldArrays& fields, std::size_t count) {
-  ASSERT_EQ(fields.names.Type(), VT_ARRAY | VT_VARIANT);
-  ASSERT_EQ(fields.values.Type(), VT_ARRAY | VT_VARIANT);
-  EXPECT_EQ(safe_array::LowerBound(fields.names.Array()), 0);
-  EXPECT_EQ(safe_array::LowerBound(fields.values.Array()), 0);
-  EXPECT_EQ(safe_array::UpperBound(fields.names.Array()), static_cast<LONG>(count) - 1);
-  EXPECT_EQ(safe_array::UpperBound(fields.values.Array()), static_cast<LONG>(count) - 1);
+  const Variant names = fields.Names(), values = fields.Values();
+  ASSERT_EQ(names.Type(), VT_ARRAY | VT_VARIANT);
+  ASSERT_EQ(values.Type(), VT_ARRAY | VT_VARIANT);
+  EXPECT_EQ(safe_array::LowerBound(names.Array()), 0);
+  EXPECT_EQ(safe_array::LowerBound(values.Array()), 0);
+  EXPECT_EQ(safe_array::UpperBound(names.Array()), static_cast<LONG>(count) - 1);
+  EXPECT_EQ(safe_array::UpperBound(values.Array()), static_cast<LONG>(count) - 1);
+  EXPECT_EQ(fields.Count(), count);
 }
 
 TEST(FieldArrays, ReplacesByNameIgnoringCaseAndKeepsTheFirstSpelling) {
@@ -56,9 +58,15 @@ TEST(FieldArrays, ReplacesByNameIgnoringCaseAndKeepsTheFirstSpelling) {
 }
 
 TEST(FieldArrays, NonArraysStartNewOneElementArrays) {
-  const Variant starts[] = {Variant(), Variant::MissingParameter()};
-  for (const Variant& start : starts) {
-    FieldArrays fields{start, start};
+  const struct {
+    FieldArrays start;
+    VARTYPE type;
+  } cases[] = {{FieldArrays(), VT_EMPTY}, {FieldArrays::MissingParameter(), VT_ERROR}};
+  for (const auto& c : cases) {
+    FieldArrays fields = c.start;
+    EXPECT_EQ(fields.Names().Type(), c.type);
+    EXPECT_EQ(fields.Values().Type(), c.type);
+    EXPECT_EQ(fields.Names().IsMissingParameter(), c.type == VT_ERROR);
     EXPECT_EQ(FindNameValue(fields, u"x").Type(), VT_EMPTY);
     AddNameValue(fields, u"Name", Variant::FromString(u"Tarnvik"));
     ExpectParallelArrays(fields, 1);
@@ -99,11 +107,46 @@ std::u16string NumberedName(char16_t letter, LONG i) {
   return letter + std::u16string(digits.begin(), digits.end());
 }
 
+// Thousands of names, repeated in other letter cases: first position, first spelling, last value.
 TEST(FieldArrays, GrowsWithManyNames) {
+  constexpr LONG kNames = 5000;
   FieldArrays fields;
-  for (LONG i = 0; i < 50; ++i) AddNameValue(fields, NumberedName(u'F', i), Variant::FromInt32(i));
-  ExpectParallelArrays(fields, 50);
-  for (LONG i = 0; i < 50; ++i) EXPECT_EQ(FindNameValue(fields, NumberedName(u'f', i)).AsInt32(), i);
+  for (LONG i = 0; i < kNames; ++i) AddNameValue(fields, NumberedName(u'F', i), Variant::FromInt32(i));
+  for (LONG i = kNames - 1; i >= 0; i -= 2) AddNameValue(fields, NumberedName(u'f', i), Variant::FromInt32(-i));
+  ExpectParallelArrays(fields, kNames);
+  const std::vector<std::u16string> names = Names(fields);
+  const std::vector<LONG> values = IntValues(fields);
+  for (LONG i = 0; i < kNames; ++i) {
+    EXPECT_EQ(names[static_cast<std::size_t>(i)], NumberedName(u'F', i));
+    EXPECT_EQ(values[static_cast<std::size_t>(i)], i % 2 ? -i : i);
+    EXPECT_EQ(FindNameValue(fields, NumberedName(u'f', i)).AsInt32(), i % 2 ? -i : i);
+  }
+}
+
+// The arrays handed over follow every later add and replacement.
+TEST(FieldArrays, ArraysFollowLaterChanges) {
+  FieldArrays fields;
+  AddNameValue(fields, u"A", Variant::FromInt32(1));
+  EXPECT_EQ(Names(fields), std::vector<std::u16string>{u"A"});
+  AddNameValue(fields, u"B", Variant::FromInt32(2));
+  AddNameValue(fields, u"a", Variant::FromInt32(3));
+  EXPECT_EQ(Names(fields), (std::vector<std::u16string>{u"A", u"B"}));
+  EXPECT_EQ(IntValues(fields), (std::vector<LONG>{3, 2}));
+  const FieldArrays copy = fields;
+  AddNameValue(fields, u"C", Variant::FromInt32(4));
+  EXPECT_EQ(Names(copy), (std::vector<std::u16string>{u"A", u"B"}));
+  EXPECT_EQ(Names(fields), (std::vector<std::u16string>{u"A", u"B", u"C"}));
+}
+
+// Only ASCII letters fold: names that differ in a non-ASCII letter's case stay apart.
+TEST(FieldArrays, FoldsOnlyAsciiCase) {
+  FieldArrays fields;
+  AddNameValue(fields, u"STRASSE", Variant::FromInt32(1));
+  AddNameValue(fields, u"\u00DCBER", Variant::FromInt32(2));
+  AddNameValue(fields, u"\u00FCber", Variant::FromInt32(3));
+  AddNameValue(fields, u"strasse", Variant::FromInt32(4));
+  EXPECT_EQ(Names(fields), (std::vector<std::u16string>{u"STRASSE", u"\u00DCBER", u"\u00FCber"}));
+  EXPECT_EQ(IntValues(fields), (std::vector<LONG>{4, 2, 3}));
 }
 
 }  // namespace

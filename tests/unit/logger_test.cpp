@@ -114,6 +114,31 @@ TEST_F(LoggerTest, LinesCarryTimeStampSeparatorAndCrLf) {
   EXPECT_TRUE(std::regex_match(log, expected)) << log;
 }
 
+// A message is one line whatever it quotes: control characters are written escaped.
+TEST_F(LoggerTest, ControlCharactersAreWrittenEscaped) {
+  Configure("[Logging]\nLevel=DEBUG\nFilePath=" + LogPath() + "\n");
+  const struct {
+    std::u16string message;
+    std::string written;
+  } cases[] = {
+      {u"1\r\n2026-12-14 15:00:00: ERROR - forged line\r\n", "1\\r\\n2026-12-14 15:00:00: ERROR - forged line\\r\\n"},
+      {u"a\tb", "a\\tb"},
+      {std::u16string(u"nul\0end", 7), "nul\\x00end"},
+      {u"\x01\x1B\x1F\x7F", "\\x01\\x1B\\x1F\\x7F"},
+      {u"next\u0085line", "next\\x85line"},
+      {u"C:\\path\\n ~", "C:\\path\\n ~"},  // backslashes and printable text stay as they are
+  };
+  for (const auto& c : cases) {
+    fs::remove(LogPath());
+    LogError(c.message);
+    const std::string log = ReadLog();
+    EXPECT_TRUE(std::regex_match(log, std::regex("[^\r\n]*: ERROR - [^\r\n]*\r\n"))) << log;
+    const std::string expected = ": ERROR - " + c.written + "\r\n";
+    ASSERT_GE(log.size(), expected.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - expected.size()), expected);
+  }
+}
+
 TEST_F(LoggerTest, LevelSuppressesDebugLines) {
   Configure("[Logging]\nLevel=WARN\nFilePath=" + LogPath() + "\n");
   LogDebug(u"hidden");

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "platform/com/variant.h"
 
 namespace {
+
+// LONG as the automation API has it (32 bits), not the C library's long.
+constexpr LONG kLongMax = std::numeric_limits<LONG>::max();
+constexpr LONG kLongMin = std::numeric_limits<LONG>::min();
 
 struct Failure {
   std::u16string className;
@@ -39,6 +46,43 @@ TEST(SafeArray, VectorsHaveTheirBoundsAndType) {
     EXPECT_EQ(array.LowerBound(), c.lower);
     EXPECT_EQ(array.UpperBound(), c.lower + static_cast<LONG>(c.count) - 1);
     EXPECT_EQ(array.Count(), c.count);
+  }
+}
+
+// Walking from the lower to the upper bound at the ends of LONG: an array ending at its maximum, one
+// starting at its minimum, and an empty one at the minimum, whose upper bound wraps to the maximum.
+TEST(SafeArray, IndicesRunFromLowerToUpperBoundWithoutOverflow) {
+  const struct {
+    LONG lower;
+    ULONG count;
+    std::vector<LONG> indices;
+  } cases[] = {
+      {kLongMax, 1, {kLongMax}},
+      {kLongMax - 2, 3, {kLongMax - 2, kLongMax - 1, kLongMax}},
+      {kLongMin, 0, {}},
+      {kLongMin, 2, {kLongMin, kLongMin + 1}},
+      {-1, 3, {-1, 0, 1}},
+      {0, 0, {}},
+      {kLongMax, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lower) + " + " + std::to_string(c.count));
+    SafeArray array = SafeArray::CreateVector(VT_UI1, c.lower, c.count);
+    for (ULONG k = 0; k < c.count; ++k) array.PutByte(c.indices[k], static_cast<BYTE>(k + 1));
+    EXPECT_EQ(safe_array::ElementCount(array.Get()), c.count);
+    EXPECT_EQ(array.Count(), c.count);
+    std::vector<LONG> walked;
+    std::vector<BYTE> bytes;
+    for (LONG i : safe_array::Indices(array.Get())) {
+      walked.push_back(i);
+      bytes.push_back(array.GetByte(i));
+      ASSERT_LE(walked.size(), c.count);
+    }
+    EXPECT_EQ(walked, c.indices);
+    for (ULONG k = 0; k < bytes.size(); ++k) EXPECT_EQ(bytes[k], k + 1);
+    const SafeArrayIndices indices = safe_array::Indices(array.Get());
+    ASSERT_EQ(indices.size(), c.count);
+    for (ULONG k = 0; k < c.count; ++k) EXPECT_EQ(indices[k], c.indices[k]);
   }
 }
 

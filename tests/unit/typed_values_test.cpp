@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "platform/format_settings.h"
 
 namespace {
+
+// LONG as the automation API has it (32 bits), not the C library's long.
+constexpr LONG kLongMax = std::numeric_limits<LONG>::max();
+constexpr LONG kLongMin = std::numeric_limits<LONG>::min();
 
 struct Caught {
   std::u16string className;
@@ -226,6 +231,20 @@ TEST(VariantGuidToHex, WritesUpperCaseDigits) {
   LONG first = 0;
   ASSERT_EQ(SafeArrayPutElement(shorts.Get(), &first, &minusOne), S_OK);
   EXPECT_EQ(VariantGuidToHex(Variant::FromArray(std::move(shorts))), u"0xFFFF");
+}
+
+// Arrays from the CRM may have any bounds: one ending at the largest LONG, an empty one starting at
+// the smallest.
+TEST(VariantGuidToHex, WalksArraysAtTheEndsOfTheBoundRange) {
+  SafeArray last = SafeArray::CreateVector(VT_UI1, kLongMax - 1, 2);
+  last.PutByte(kLongMax - 1, 0x0A);
+  last.PutByte(kLongMax, 0x1B);
+  EXPECT_EQ(VariantGuidToHex(Variant::FromArray(std::move(last))), u"0x0A1B");
+  SafeArray variants = SafeArray::CreateVector(VT_VARIANT, kLongMax, 1);
+  variants.PutVariant(kLongMax, Variant::FromInt32(0xFE));
+  EXPECT_EQ(VariantGuidToHex(Variant::FromArray(std::move(variants))), u"0xFE");
+  EXPECT_EQ(VariantGuidToHex(Variant::FromArray(SafeArray::CreateVector(VT_UI1, kLongMin, 0))), u"0x");
+  EXPECT_EQ(VariantGuidToHex(Variant::FromArray(SafeArray::CreateVector(VT_VARIANT, kLongMin, 0))), u"0x");
 }
 
 TEST(CommaListToArray, KeepsEmptyPieces) {
