@@ -13,6 +13,7 @@ packages=(
   locales                          # the German locale definitions the Wine tests generate
   hyperfine                        # whole-process timing
   libclang-rt-14-dev               # sanitizer runtimes
+  clang-14                         # the libFuzzer targets (scripts/fuzz.sh)
 )
 
 missing=()
