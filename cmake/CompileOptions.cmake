@@ -12,3 +12,8 @@ if(LAUNCHER_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(LAUNCHER_BUILD_FUZZ)
+  # Coverage feedback from every library; the fuzz targets themselves link libFuzzer's driver.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -234,6 +234,14 @@ ResultSet Connection::Run(std::string_view sql, const std::vector<Cell>& paramet
 }
 
 ResultSet Connection::Query(std::u16string_view sql, const std::set<std::u16string>& scopedTables) {
+  return Guarded(sql, scopedTables, true);
+}
+
+void Connection::Check(std::u16string_view sql, const std::set<std::u16string>& scopedTables) {
+  Guarded(sql, scopedTables, false);
+}
+
+ResultSet Connection::Guarded(std::u16string_view sql, const std::set<std::u16string>& scopedTables, bool run) {
   const std::string utf8 = Utf16ToUtf8(sql);
   ReadOnlyPolicy policy{&scopedTables, false, {}};
   BoundedRun bounds(db_);
@@ -269,6 +277,7 @@ ResultSet Connection::Query(std::u16string_view sql, const std::set<std::u16stri
       throw ServerError(E_INVALIDARG, u"Nur eine SQL-Anweisung ist erlaubt.");
   }
   if (!sqlite3_stmt_readonly(stmt)) throw ServerError(E_ACCESSDENIED, u"Nur lesende SQL-Anweisungen sind erlaubt.");
+  if (!run) return {};
   try {
     return statement.Materialise(true);
   } catch (const ServerError&) {

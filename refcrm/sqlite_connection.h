@@ -82,10 +82,14 @@ class Connection {
   // run within QueryBounds. Tables named in `scopedTables` may only be read through the temporary views of
   // the same name that limit them.
   ResultSet Query(std::u16string_view sql, const std::set<std::u16string>& scopedTables = {});
+  // The same guard without running anything: throws as Query does for SQL it refuses.
+  void Check(std::u16string_view sql, const std::set<std::u16string>& scopedTables = {});
   // Whether the first statement of a client's SQL would write (prepared only, never run).
   bool Writes(std::u16string_view sql);
 
  private:
+  ResultSet Guarded(std::u16string_view sql, const std::set<std::u16string>& scopedTables, bool run);
+
   sqlite3* db_ = nullptr;
 };
 

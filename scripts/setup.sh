@@ -15,6 +15,7 @@ packages=(
   hyperfine                        # whole-process timing
   libcurl4-openssl-dev             # benchmarks: libcurl as the percent-decoding peer
   libclang-rt-14-dev               # sanitizer runtimes
+  clang-14                         # the libFuzzer targets (scripts/fuzz.sh)
 )
 
 missing=()

@@ -21,3 +21,6 @@ echo "== AddressSanitizer/UBSan build and tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs" -LE wine
+
+echo "== Fuzz targets, a few seconds each (scripts/fuzz.sh; longer runs: fuzz/README.md)"
+bash scripts/fuzz.sh 4

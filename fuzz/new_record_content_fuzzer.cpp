@@ -1,0 +1,58 @@
+// BuildNewRecordContent, the whole "new" path before any CRM call. The input reads as "TABLE?parameters".
+// The parameter text starts with the table's lines; field arrays are both arrays with the same bounds or
+// neither, with unique names; a failure is a conversion or variant error.
+#include <set>
+
+#include "base/error.h"
+#include "fuzz/fuzz_input.h"
+#include "launcher/link_format.h"
+#include "launcher/new_record.h"
+#include "platform/text.h"
+
+namespace {
+
+// Adding a field copies the arrays, so huge lists measure that rather than the parser.
+constexpr std::size_t kMaxInput = 4096;
+
+void CheckArrays(const FieldArrays& fields, std::u16string_view input) {
+  SAFEARRAY* names = fields.names.Array();
+  SAFEARRAY* values = fields.values.Array();
+  FUZZ_CHECK(!names == !values, input);
+  if (!names) return;
+  const LONG lower = safe_array::LowerBound(names);
+  const LONG upper = safe_array::UpperBound(names);
+  FUZZ_CHECK(lower == 0 && safe_array::LowerBound(values) == 0 && safe_array::UpperBound(values) == upper, input);
+  std::set<std::u16string> seen;
+  for (LONG i = lower; i <= upper; ++i) {
+    const Variant name = safe_array::GetVariant(names, i);
+    FUZZ_CHECK(name.Type() == VT_BSTR, input);
+    FUZZ_CHECK(seen.insert(AsciiLower(name.AsString())).second, input);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > kMaxInput) return 0;
+  fuzz::ForEachReading(data, size, [](std::u16string_view input) {
+    const auto [table, parameterText] = fuzz::SplitOnce(input, u'?');
+    NewRecordContent content;
+    try {
+      content = BuildNewRecordContent(table, parameterText);
+    } catch (const EConvertError&) {
+      return;
+    } catch (const EVariantError&) {
+      return;
+    }
+    const std::u16string head = u"|F|=TABLENAME\r\n" + std::u16string(table) + u"\r\n";
+    FUZZ_CHECK(content.parameters.starts_with(head), input);
+    FUZZ_CHECK(content.parameters.ends_with(u"\r\n"), input);
+    CheckArrays(content.fields, input);
+    CheckArrays(content.deferred, input);
+    // No items (an empty text, or a NUL first) is the missing-parameter marker, but for an appointment's start.
+    const bool noItems = ParseParameterList(parameterText).Count() == 0;
+    FUZZ_CHECK(noItems == content.fields.names.IsMissingParameter() || EqualsIgnoringAsciiCase(table, u"APPOINTMENT"),
+               input);
+  });
+  return 0;
+}
