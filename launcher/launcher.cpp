@@ -10,8 +10,6 @@
 #include "platform/text.h"
 
 int LauncherMain(const std::optional<std::u16string>& firstArgument) {
-  // The CRM's objects live in this thread's single-threaded apartment, for the whole run.
-  platform::ScopedComApartment apartment;
   // Before the boundary exists, the only place to report a failure is the debugger output.
   try {
     LoadLogConfig(IniPathForModule(ModuleFileName()));
@@ -22,6 +20,10 @@ int LauncherMain(const std::optional<std::u16string>& firstArgument) {
     platform::DebugOutputAnsi(error.what());
     return 0;
   }
-  if (firstArgument) ProcessCallLink(*firstArgument);
+  if (!firstArgument) return 0;
+  // The CRM's objects live in this thread's single-threaded apartment. Only a link needs it: a start
+  // without one stays clear of COM and the DLLs behind it.
+  platform::ScopedComApartment apartment;
+  ProcessCallLink(*firstArgument);
   return 0;
 }

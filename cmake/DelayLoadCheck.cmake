@@ -1,0 +1,18 @@
+# cmake -DOBJDUMP=<objdump> -DFILE=<exe> -DDLLS=<dll;...> -P DelayLoadCheck.cmake: fails when the program
+# still imports one of the DLLs at start, e.g. after a new call into it that its .def file does not list.
+execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
+string(TOLOWER "${headers}" headers)
+string(FIND "${headers}" "the import tables" begin)
+if(begin EQUAL -1)
+  return()
+endif()
+string(SUBSTRING "${headers}" ${begin} -1 imports)
+string(FIND "${imports}" "\nthe function table" end)
+string(SUBSTRING "${imports}" 0 ${end} imports)
+foreach(dll IN LISTS DLLS)
+  string(TOLOWER "${dll}" dll)
+  string(FIND "${imports}" "dll name: ${dll}.dll" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "${FILE} imports ${dll}.dll at start: list the new calls in cmake/delay_load/${dll}.def")
+  endif()
+endforeach()
