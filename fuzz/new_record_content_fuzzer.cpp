@@ -11,19 +11,19 @@
 
 namespace {
 
-// Adding a field copies the arrays, so huge lists measure that rather than the parser.
+// Long lists are the hostile-size tests' business; here the rules matter.
 constexpr std::size_t kMaxInput = 4096;
 
 void CheckArrays(const FieldArrays& fields, std::u16string_view input) {
-  SAFEARRAY* names = fields.names.Array();
-  SAFEARRAY* values = fields.values.Array();
+  SAFEARRAY* names = fields.Names().Array();
+  SAFEARRAY* values = fields.Values().Array();
   FUZZ_CHECK(!names == !values, input);
   if (!names) return;
   const LONG lower = safe_array::LowerBound(names);
   const LONG upper = safe_array::UpperBound(names);
   FUZZ_CHECK(lower == 0 && safe_array::LowerBound(values) == 0 && safe_array::UpperBound(values) == upper, input);
   std::set<std::u16string> seen;
-  for (LONG i = lower; i <= upper; ++i) {
+  for (const LONG i : safe_array::Indices(names)) {
     const Variant name = safe_array::GetVariant(names, i);
     FUZZ_CHECK(name.Type() == VT_BSTR, input);
     FUZZ_CHECK(seen.insert(AsciiLower(name.AsString())).second, input);
@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return;
     } catch (const EVariantError&) {
       return;
+    } catch (const ELinkError&) {  // a template or workflow identifier holding a line break
+      return;
     }
     const std::u16string head = u"|F|=TABLENAME\r\n" + std::u16string(table) + u"\r\n";
     FUZZ_CHECK(content.parameters.starts_with(head), input);
@@ -51,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckArrays(content.deferred, input);
     // No items (an empty text, or a NUL first) is the missing-parameter marker, but for an appointment's start.
     const bool noItems = ParseParameterList(parameterText).Count() == 0;
-    FUZZ_CHECK(noItems == content.fields.names.IsMissingParameter() || EqualsIgnoringAsciiCase(table, u"APPOINTMENT"),
+    FUZZ_CHECK(noItems == content.fields.Names().IsMissingParameter() || EqualsIgnoringAsciiCase(table, u"APPOINTMENT"),
                input);
   });
   return 0;
