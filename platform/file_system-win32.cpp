@@ -63,7 +63,12 @@ bool AppendToFile(std::u16string_view path, std::string_view bytes, std::u16stri
   // Wine was seen to let two processes' appends land at the same end and overwrite each other, so the
   // appends also take turns under a lock on the whole file (read access is what LockFileEx needs).
   OVERLAPPED whole{};
-  const BOOL locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);
+  // Tried without blocking: Wine's wait for a blocked lock was seen to stall its server under load.
+  BOOL locked = FALSE;
+  for (int attempt = 0; attempt < 5000 && !locked; ++attempt) {
+    locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole);
+    if (!locked) Sleep(1);
+  }
   DWORD written = 0;
   const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   const DWORD writeCode = ok ? ERROR_SUCCESS : GetLastError();

@@ -18,7 +18,12 @@ bool AppendLine(const std::u16string& path, std::string_view line) {
   std::string text(line);
   text += '\n';
   OVERLAPPED whole{};
-  const bool locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);
+  // Tried without blocking: Wine's wait for a blocked lock was seen to stall its server under load.
+  bool locked = false;
+  for (int attempt = 0; attempt < 5000 && !locked; ++attempt) {
+    locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole);
+    if (!locked) Sleep(1);
+  }
   DWORD written = 0;
   bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
   if (locked) UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
