@@ -94,27 +94,13 @@ int PlainEscapeByte(const char16_t* p, const char16_t* end) {
 // stores its character and returns the number of text characters it took; 0 when the escapes there do
 // not form one.
 std::size_t EscapedSequence(const char16_t* p, const char16_t* end, int lead, char32_t& character) {
-  int trailing;
-  int low = 0x80, high = 0xBF;  // allowed range of the first continuation byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    trailing = 1;
-    character = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    trailing = 2;
-    character = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    trailing = 3;
-    character = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
+  const Utf8Lead info = ReadUtf8Lead(static_cast<unsigned char>(lead));
+  if (info.trailing == 0) return 0;
+  const int trailing = info.trailing;
+  character = info.bits;
   for (int k = 1; k <= trailing; ++k) {
     const int byte = PlainEscapeByte(p + 3 * k, end);
-    if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF)) return 0;
+    if (byte < (k == 1 ? info.low : 0x80) || byte > (k == 1 ? info.high : 0xBF)) return 0;
     character = (character << 6) | static_cast<char32_t>(byte & 0x3F);
   }
   return 3 * static_cast<std::size_t>(trailing + 1);

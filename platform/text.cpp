@@ -46,27 +46,15 @@ void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
       ++i;
       continue;
     }
-    int trailing = 0;
-    char32_t cp = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the first continuation byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      trailing = 1;
-      cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      trailing = 2;
-      cp = lead & 0x0F;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      trailing = 3;
-      cp = lead & 0x07;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
+    const Utf8Lead info = ReadUtf8Lead(lead);
+    if (info.trailing == 0) {
       out.push_back(kReplacement);
       ++i;
       continue;
     }
+    const int trailing = info.trailing;
+    char32_t cp = info.bits;
+    const unsigned char low = info.low, high = info.high;
     std::size_t j = i + 1;
     bool complete = true;
     for (int k = 0; k < trailing; ++k, ++j) {
