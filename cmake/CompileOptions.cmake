@@ -17,3 +17,13 @@ if(LAUNCHER_BUILD_FUZZ)
   # Coverage feedback from every library; the fuzz targets themselves link libFuzzer's driver.
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# launcher_host_of_servers(<target>): a POSIX program that loads in-process servers (refcrm). The COM
+# stand-in keeps per-thread state (error information) inside platform_com; the program exports its copy
+# of the automation API, and only that, so that a server loaded into it shares that one, as both share
+# oleaut32 on Windows.
+function(launcher_host_of_servers target)
+  if(NOT WIN32)
+    target_link_options(${target} PRIVATE -Wl,--dynamic-list=${PROJECT_SOURCE_DIR}/platform/com/exports-posix.list)
+  endif()
+endfunction()
