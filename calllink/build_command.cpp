@@ -21,9 +21,7 @@ constexpr std::u16string_view kBuildUsage =
     u"  calllink build nav Sales Region North\n";
 
 int UsageError(CommandOutput& output, std::u16string_view problem) {
-  output.err += u"calllink build: " + Plain(problem) + u"\n\n";
-  output.err += kBuildUsage;
-  return kExitUsage;
+  return calllink::UsageError(output, u"build", problem, kBuildUsage);
 }
 
 }  // namespace

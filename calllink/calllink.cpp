@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "calllink/command.h"
+#include "calllink/explanation_text.h"
 
 namespace calllink {
 namespace {
@@ -15,7 +16,7 @@ constexpr std::u16string_view kUsage =
     u"                                        the link that hands the CRM exactly these texts\n"
     u"  register [--scheme S] [--all-users]   make links of scheme S start the launcher beside calllink\n"
     u"  unregister [--scheme S] [--all-users] remove that registration\n"
-    u"  doctor [--connect]                    check the installation (and log on to the CRM)\n"
+    u"  doctor [--connect] [--launcher PATH]  check the installation (and log on to the CRM)\n"
     u"\n"
     u"Example:\n"
     u"  calllink explain \"tarnvik://new/ADDRESS?NAME=M%25C3%25BCller&CITY=Kiel\"\n";
@@ -31,6 +32,13 @@ constexpr Command kCommands[] = {
 };
 
 }  // namespace
+
+int UsageError(CommandOutput& output, std::u16string_view command, std::u16string_view problem,
+               std::u16string_view usage) {
+  output.err += u"calllink " + std::u16string(command) + u": " + Plain(problem) + u"\n\n";
+  output.err += usage;
+  return kExitUsage;
+}
 
 int RunCalllink(const Arguments& arguments, CommandOutput& output) {
   if (arguments.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calllink {
@@ -25,6 +26,10 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output);
 int RunRegisterCommand(const Arguments& arguments, CommandOutput& output);
 int RunUnregisterCommand(const Arguments& arguments, CommandOutput& output);
 int RunDoctorCommand(const Arguments& arguments, CommandOutput& output);
+
+// A wrong command line: "calllink <command>: <problem>", then the command's usage, on standard error.
+int UsageError(CommandOutput& output, std::u16string_view command, std::u16string_view problem,
+               std::u16string_view usage);
 
 // The whole program: picks the command by its word, or prints the usage.
 int RunCalllink(const Arguments& arguments, CommandOutput& output);

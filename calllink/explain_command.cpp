@@ -15,9 +15,7 @@ constexpr std::u16string_view kExplainUsage =
     u"  calllink explain \"tarnvik://new/ADDRESS?NAME=M%25C3%25BCller&CITY=Kiel\"\n";
 
 int UsageError(CommandOutput& output, std::u16string_view problem) {
-  output.err += u"calllink explain: " + Plain(problem) + u"\n\n";
-  output.err += kExplainUsage;
-  return kExitUsage;
+  return calllink::UsageError(output, u"explain", problem, kExplainUsage);
 }
 
 }  // namespace

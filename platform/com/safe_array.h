@@ -102,4 +102,25 @@ BYTE GetByte(SAFEARRAY* array, LONG index);
 void PutVariant(SAFEARRAY* array, LONG index, const Variant& value);
 // Grows or shrinks to `count` elements, keeping the lower bound; removed elements are cleared.
 void Resize(SAFEARRAY* array, ULONG count);
+
+// The elements of a borrowed array, locked for direct access for as long as this lives; empty when the
+// array cannot be accessed.
+class ScopedData {
+ public:
+  explicit ScopedData(SAFEARRAY* array) {
+    if (array != nullptr && SUCCEEDED(SafeArrayAccessData(array, &data_))) array_ = array;
+  }
+  ~ScopedData() {
+    if (array_ != nullptr) SafeArrayUnaccessData(array_);
+  }
+  ScopedData(const ScopedData&) = delete;
+  ScopedData& operator=(const ScopedData&) = delete;
+
+  explicit operator bool() const { return array_ != nullptr; }
+  const void* Get() const { return data_; }
+
+ private:
+  SAFEARRAY* array_ = nullptr;
+  void* data_ = nullptr;
+};
 }  // namespace safe_array

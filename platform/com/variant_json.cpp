@@ -84,8 +84,9 @@ std::string Array(VARTYPE vt, SAFEARRAY* array) {
     return Tagged(tag, String(u"dimensions: " + Utf8ToUtf16(std::to_string(SafeArrayGetDim(array)))));
   const ULONG count = safe_array::ElementCount(array);
   const auto size = SafeArrayGetElemsize(array);
-  void* data = nullptr;
-  if (FAILED(SafeArrayAccessData(array, &data))) return Tagged(tag, "null");
+  const safe_array::ScopedData access(array);
+  if (!access) return Tagged(tag, "null");
+  const void* data = access.Get();
   std::string out;
   if (element == VT_UI1) {
     static const char digits[] = "0123456789ABCDEF";
@@ -104,7 +105,6 @@ std::string Array(VARTYPE vt, SAFEARRAY* array) {
     }
     out += "]";
   }
-  SafeArrayUnaccessData(array);
   return Tagged(tag, out);
 }
 
