@@ -1,6 +1,6 @@
 #include "base/error.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 Error::Error(std::u16string className, std::u16string message)
     : className_(std::move(className)), message_(std::move(message)) {

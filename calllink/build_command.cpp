@@ -1,9 +1,9 @@
 #include "base/error.h"
+#include "base/text.h"
 #include "calllink/command.h"
 #include "calllink/explanation.h"
 #include "calllink/explanation_text.h"
 #include "launcher/link_encoding.h"
-#include "platform/text.h"
 
 namespace calllink {
 namespace {

@@ -1,6 +1,7 @@
 #include "calllink/doctor_checks.h"
 
 #include "base/error.h"
+#include "base/text.h"
 #include "calllink/paths.h"
 #include "calllink/scheme.h"
 #include "calllink/shell_command.h"
@@ -12,7 +13,6 @@
 #include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
-#include "platform/text.h"
 
 namespace calllink {
 namespace {

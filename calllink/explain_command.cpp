@@ -1,8 +1,8 @@
+#include "base/text.h"
 #include "calllink/command.h"
 #include "calllink/explanation.h"
 #include "calllink/explanation_json.h"
 #include "calllink/explanation_text.h"
-#include "platform/text.h"
 
 namespace calllink {
 namespace {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "calllink/link_warnings.h"
 #include "crm/crm_client.h"
 #include "launcher/link_format.h"
@@ -11,7 +12,6 @@
 #include "launcher/record_command.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant_json.h"
-#include "platform/text.h"
 #include "values/typed_values.h"
 
 namespace calllink {

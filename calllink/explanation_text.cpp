@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "base/format.h"
+#include "base/text.h"
 #include "launcher/messages.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant_json.h"
-#include "platform/text.h"
 #include "values/typed_values.h"
 
 namespace calllink {

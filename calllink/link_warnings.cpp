@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "base/text.h"
 #include "launcher/link_format.h"
-#include "platform/text.h"
 #include "values/typed_values.h"
 
 namespace calllink {

@@ -1,6 +1,6 @@
 #include "calllink/paths.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace calllink {
 namespace {

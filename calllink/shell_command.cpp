@@ -1,7 +1,7 @@
 #include "calllink/shell_command.h"
 
+#include "base/text.h"
 #include "calllink/paths.h"
-#include "platform/text.h"
 
 namespace calllink {
 namespace {

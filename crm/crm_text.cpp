@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "crm/crm_client.h"
 #include "platform/com/bstr.h"
 #include "platform/text.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace fuzz {
 

@@ -2,7 +2,6 @@
 // are written back as "0x" and the same digits in upper case.
 #include "base/error.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/text.h"
 #include "values/typed_values.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "fuzz/fuzz_input.h"
 #include "launcher/link_format.h"
 #include "launcher/new_record.h"
-#include "platform/text.h"
 
 namespace {
 

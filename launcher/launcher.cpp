@@ -7,7 +7,6 @@
 #include "platform/com_apartment.h"
 #include "platform/debug_output.h"
 #include "platform/entry/entry.h"
-#include "platform/text.h"
 
 int LauncherMain(const std::optional<std::u16string>& firstArgument) {
   // Before the boundary exists, the only place to report a failure is the debugger output.

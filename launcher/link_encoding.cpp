@@ -1,9 +1,9 @@
 #include "launcher/link_encoding.h"
 
 #include "base/error.h"
+#include "base/text.h"
 #include "crm/crm_client.h"
 #include "launcher/link_format.h"
-#include "platform/text.h"
 
 namespace {
 

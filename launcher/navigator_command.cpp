@@ -1,11 +1,11 @@
 #include "launcher/navigator_command.h"
 
 #include "base/format.h"
+#include "base/text.h"
 #include "crm/crm_client.h"
 #include "launcher/link_format.h"
 #include "launcher/messages.h"
 #include "platform/message_box.h"
-#include "platform/text.h"
 #include "values/typed_values.h"
 
 // The public owner (all zeros) and the user's own.

@@ -2,9 +2,9 @@
 
 #include "base/date_time.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "launcher/link_format.h"
 #include "platform/clock.h"
-#include "platform/text.h"
 #include "values/typed_values.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "launcher/link_format.h"
 #include "launcher/messages.h"
 #include "launcher/navigator_command.h"
@@ -10,7 +11,6 @@
 #include "logging/logger.h"
 #include "platform/format_settings.h"
 #include "platform/message_box.h"
-#include "platform/text.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "launcher/record_command.h"
 
 #include "base/error.h"
+#include "base/text.h"
 #include "crm/crm_client.h"
 #include "launcher/link_format.h"
 #include "launcher/messages.h"
@@ -8,7 +9,6 @@
 #include "platform/com/bstr.h"
 #include "platform/com/safe_array.h"
 #include "platform/message_box.h"
-#include "platform/text.h"
 #include "values/typed_values.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "logging/date_time_format.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "logging/date_time_format.h"
 #include "platform/ansi_code_page.h"
 #include "platform/clock.h"
@@ -13,7 +14,6 @@
 #include "platform/format_settings.h"
 #include "platform/module_path.h"
 #include "platform/profile.h"
-#include "platform/text.h"
 
 namespace {
 

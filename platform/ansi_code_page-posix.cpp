@@ -1,6 +1,6 @@
 #include "platform/ansi_code_page.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 #include "platform/user_locale_posix.h"
 
 namespace platform {

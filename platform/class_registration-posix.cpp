@@ -1,8 +1,8 @@
 #include "platform/class_registration.h"
 
+#include "base/text.h"
 #include "platform/com/Com.h"
 #include "platform/com/com_registry_posix.h"
-#include "platform/text.h"
 
 namespace platform {
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "platform/text.h"
 
 namespace platform {

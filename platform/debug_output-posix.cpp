@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 extern char** environ;
 

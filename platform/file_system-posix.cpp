@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
+#include "base/text.h"
 #include "platform/os_error.h"
-#include "platform/text.h"
 
 namespace platform {
 namespace {

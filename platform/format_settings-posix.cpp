@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "platform/format_conversion.h"
-#include "platform/text.h"
 #include "platform/user_locale_posix.h"
 
 namespace platform {

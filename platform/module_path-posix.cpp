@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "platform/os_error.h"
-#include "platform/text.h"
 
 namespace platform {
 

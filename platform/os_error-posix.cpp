@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace platform {
 namespace {

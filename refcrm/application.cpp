@@ -1,11 +1,11 @@
 // The CRM application object: logon, the session, components, services, table properties and the host.
 #include <memory>
 
+#include "base/text.h"
 #include "crm/crm_interfaces.h"
 #include "platform/com/bstr.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant.h"
-#include "platform/text.h"
 #include "refcrm/automation_values.h"
 #include "refcrm/calls.h"
 #include "refcrm/com_object.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/date_time.h"
+#include "base/text.h"
 #include "platform/com/safe_array.h"
 #include "platform/text.h"
 #include "refcrm/journal.h"

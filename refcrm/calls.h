@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "platform/com/Com.h"
-#include "platform/text.h"
 #include "refcrm/faults.h"
 #include "refcrm/journal.h"
 #include "refcrm/server_error.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/text.h"
+#include "base/text.h"
 #include "refcrm/environment.h"
 #include "refcrm/journal.h"
 

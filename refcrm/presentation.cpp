@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "base/text.h"
 #include "crm/crm_interfaces.h"
 #include "platform/com/variant.h"
-#include "platform/text.h"
 #include "refcrm/automation_values.h"
 #include "refcrm/calls.h"
 #include "refcrm/com_object.h"

@@ -1,6 +1,6 @@
 #include "refcrm/server_error.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace refcrm {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/text.h"
+#include "base/text.h"
 #include "refcrm/server_error.h"
 
 namespace refcrm {

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "platform/text.h"
+#include "base/text.h"
 #include "refcrm/demo_data.h"
 #include "refcrm/environment.h"
 #include "refcrm/server_error.h"

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "logging/date_time_format.h"
 #include "platform/ansi_code_page.h"
 #include "platform/format_settings.h"
 #include "platform/profile.h"
-#include "platform/text.h"
 
 namespace {
 

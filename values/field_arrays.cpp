@@ -1,6 +1,6 @@
 #include "values/field_arrays.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 FieldArrays FieldArrays::MissingParameter() {
   FieldArrays fields;

@@ -9,9 +9,9 @@
 
 #include "base/date_time.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "platform/com/hresult.h"
 #include "platform/format_settings.h"
-#include "platform/text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/text.h"
+#include "base/text.h"
 #include "refcrm/sqlite_connection.h"
 #include "tests/e2e/case_runner.h"
 #include "tests/support/files.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "base/text.h"
 #include "refcrm/server_error.h"
 #include "tests/refcrm/test_environment.h"
 

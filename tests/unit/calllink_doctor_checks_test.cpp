@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/text.h"
 #include "calllink/command.h"
-#include "platform/text.h"
 #include "tests/support/files.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "calllink/command.h"
-#include "platform/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "crm/crm_client.h"
 #include "logging/logger.h"
 #include "platform/com/hresult.h"
-#include "platform/text.h"
 #include "tests/support/files.h"
 #include "values/typed_values.h"
 

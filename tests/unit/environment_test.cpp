@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "calllink/explanation_json.h"
 #include "calllink/explanation_text.h"
 #include "platform/com/variant_json.h"
-#include "platform/text.h"
 
 namespace {
 

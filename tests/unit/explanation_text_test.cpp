@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/date_time.h"
+#include "base/text.h"
 #include "platform/com/safe_array.h"
-#include "platform/text.h"
 #include "values/typed_values.h"
 
 namespace {

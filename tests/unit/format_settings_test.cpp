@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "platform/format_conversion.h"
-#include "platform/text.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <regex>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "platform/format_settings.h"
-#include "platform/text.h"
 
 namespace {
 

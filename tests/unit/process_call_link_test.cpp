@@ -9,9 +9,9 @@
 #include <regex>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "logging/logger.h"
 #include "platform/format_settings.h"
-#include "platform/text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace {
 
