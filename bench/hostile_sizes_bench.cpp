@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "launcher/link_format.h"
+#include "base/link_format.h"
 #include "launcher/new_record.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // field arrays.
 #include <benchmark/benchmark.h>
 
-#include "launcher/link_format.h"
+#include "base/link_format.h"
 #include "launcher/new_record.h"
 
 namespace {

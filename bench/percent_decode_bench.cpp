@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
+#include "base/link_format.h"
 #include "base/text.h"
-#include "launcher/link_format.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "base/error.h"
+#include "base/link_format.h"
 #include "base/text.h"
 #include "calllink/link_warnings.h"
 #include "crm/crm_client.h"
-#include "launcher/link_format.h"
 #include "launcher/messages.h"
 #include "launcher/navigator_command.h"
 #include "launcher/record_command.h"

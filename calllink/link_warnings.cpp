@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "base/link_format.h"
 #include "base/text.h"
-#include "launcher/link_format.h"
 #include "values/typed_values.h"
 
 namespace calllink {

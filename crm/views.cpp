@@ -1,15 +1,12 @@
+#include "base/hex.h"
+#include "base/link_format.h"
 #include "crm/crm_client.h"
 #include "crm/query.h"
-#include "launcher/link_format.h"
 #include "launcher/messages.h"
 #include "platform/com/bstr.h"
 #include "platform/message_box.h"
 
 namespace {
-
-bool IsHexDigit(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
 
 void ShowAndRaise(ICrmPresentationService& component, std::u16string_view parameters) {
   ThrowIfFailed(component.SetParameters(Bstr(parameters).Get()));
@@ -33,7 +30,7 @@ ComPtr<ICrmView> CreateView(ICrmApplication& app, std::u16string_view name) {
 bool IsViewIdentifier(std::u16string_view text) {
   if (text.size() < 3 || text[0] != u'0' || (text[1] != u'x' && text[1] != u'X')) return false;
   for (char16_t c : text.substr(2))
-    if (!IsHexDigit(c)) return false;
+    if (HexDigitValue(c) < 0) return false;
   return true;
 }
 

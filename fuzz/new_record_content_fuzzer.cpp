@@ -4,9 +4,9 @@
 #include <set>
 
 #include "base/error.h"
+#include "base/link_format.h"
 #include "base/text.h"
 #include "fuzz/fuzz_input.h"
-#include "launcher/link_format.h"
 #include "launcher/new_record.h"
 
 namespace {

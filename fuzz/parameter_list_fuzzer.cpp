@@ -3,8 +3,8 @@
 // same name, and Value gives that item's value; no item holds a NUL.
 #include <algorithm>
 
+#include "base/link_format.h"
 #include "fuzz/fuzz_input.h"
-#include "launcher/link_format.h"
 
 namespace {
 

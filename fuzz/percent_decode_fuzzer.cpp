@@ -1,7 +1,7 @@
 // PercentDecode: never longer than its input, always well-formed UTF-16 (the bytes are read as strict
 // UTF-8), and the identity on ASCII text without "%".
+#include "base/link_format.h"
 #include "fuzz/fuzz_input.h"
-#include "launcher/link_format.h"
 
 namespace {
 

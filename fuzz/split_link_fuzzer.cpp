@@ -1,6 +1,6 @@
 // SplitLink: the segments joined with the delimiters between them give back the link.
+#include "base/link_format.h"
 #include "fuzz/fuzz_input.h"
-#include "launcher/link_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ForEachReading(data, size, [](std::u16string_view link) {

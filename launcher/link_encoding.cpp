@@ -1,9 +1,10 @@
 #include "launcher/link_encoding.h"
 
 #include "base/error.h"
+#include "base/hex.h"
+#include "base/link_format.h"
 #include "base/text.h"
 #include "crm/crm_client.h"
-#include "launcher/link_format.h"
 
 namespace {
 
@@ -107,7 +108,6 @@ std::u16string ParameterSegment(const std::vector<std::u16string>& listItems) {
 }  // namespace
 
 std::u16string PercentEncode(std::u16string_view text) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   std::u16string encoded;
   for (const char byte : Utf16ToUtf8(text)) {
     const auto b = static_cast<unsigned char>(byte);
@@ -115,8 +115,8 @@ std::u16string PercentEncode(std::u16string_view text) {
       encoded += static_cast<char16_t>(b);
     } else {
       encoded += u'%';
-      encoded += kDigits[b >> 4];
-      encoded += kDigits[b & 15];
+      encoded += kUpperHexDigits[b >> 4];
+      encoded += kUpperHexDigits[b & 15];
     }
   }
   return encoded;

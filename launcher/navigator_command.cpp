@@ -1,9 +1,9 @@
 #include "launcher/navigator_command.h"
 
 #include "base/format.h"
+#include "base/link_format.h"
 #include "base/text.h"
 #include "crm/crm_client.h"
-#include "launcher/link_format.h"
 #include "launcher/messages.h"
 #include "platform/message_box.h"
 #include "values/typed_values.h"

@@ -2,8 +2,8 @@
 
 #include "base/date_time.h"
 #include "base/error.h"
+#include "base/link_format.h"
 #include "base/text.h"
-#include "launcher/link_format.h"
 #include "platform/clock.h"
 #include "values/typed_values.h"
 

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "base/error.h"
+#include "base/link_format.h"
 #include "base/text.h"
-#include "launcher/link_format.h"
 #include "launcher/messages.h"
 #include "launcher/navigator_command.h"
 #include "launcher/record_command.h"

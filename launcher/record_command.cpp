@@ -1,9 +1,9 @@
 #include "launcher/record_command.h"
 
 #include "base/error.h"
+#include "base/link_format.h"
 #include "base/text.h"
 #include "crm/crm_client.h"
-#include "launcher/link_format.h"
 #include "launcher/messages.h"
 #include "launcher/new_record.h"
 #include "platform/com/bstr.h"

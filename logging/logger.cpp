@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/error.h"
+#include "base/hex.h"
 #include "base/text.h"
 #include "logging/date_time_format.h"
 #include "platform/ansi_code_page.h"
@@ -24,7 +25,6 @@ std::mutex logLock;
 // Messages quote link text, so a line break in a link would start a line of the link's making; control
 // characters (C0, DEL, C1) are written as \r, \n, \t or \xNN, and one message stays one line.
 void AppendEscaped(std::u16string& line, std::u16string_view text) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   for (const char16_t c : text) {
     if (c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F)) {
       line += c;
@@ -36,8 +36,8 @@ void AppendEscaped(std::u16string& line, std::u16string_view text) {
       line += u"\\t";
     } else {
       line += u"\\x";
-      line += kDigits[c >> 4];
-      line += kDigits[c & 15];
+      line += kUpperHexDigits[c >> 4];
+      line += kUpperHexDigits[c & 15];
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "base/hex.h"
 #include "base/text.h"
 #include "refcrm/environment.h"
 #include "refcrm/journal.h"
@@ -43,10 +44,7 @@ std::optional<HRESULT> ParseCode(std::u16string_view text) {
     text.remove_prefix(2);
     if (text.empty() || text.size() > 8) return std::nullopt;
     for (const char16_t c : text) {
-      int digit = c >= u'0' && c <= u'9'   ? c - u'0'
-                  : c >= u'a' && c <= u'f' ? c - u'a' + 10
-                  : c >= u'A' && c <= u'F' ? c - u'A' + 10
-                                           : -1;
+      const int digit = HexDigitValue(c);
       if (digit < 0) return std::nullopt;
       value = value * 16 + static_cast<unsigned>(digit);
     }

@@ -1,15 +1,13 @@
 #include "refcrm/sql_dialect.h"
 
+#include "base/hex.h"
+
 namespace refcrm {
 namespace {
 
 bool IsWordChar(char16_t c) {
   return c == u'_' || c == u'$' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
          c >= 0x80;
-}
-
-bool IsHexDigit(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
 // The index just past a quoted part that starts at `start` and ends with `close`; a doubled closing
@@ -53,7 +51,7 @@ std::u16string RewriteBinaryLiterals(std::u16string_view sql) {
       while (end < sql.size() && IsWordChar(sql[end])) ++end;
       const std::u16string_view word = sql.substr(i, end - i);
       bool binary = word.size() > 2 && word[0] == u'0' && (word[1] == u'x' || word[1] == u'X');
-      for (std::size_t k = 2; binary && k < word.size(); ++k) binary = IsHexDigit(word[k]);
+      for (std::size_t k = 2; binary && k < word.size(); ++k) binary = HexDigitValue(word[k]) >= 0;
       if (binary) {
         out += u"X'";
         out += word.substr(2);

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "base/hex.h"
 #include "base/text.h"
 #include "refcrm/demo_data.h"
 #include "refcrm/environment.h"
@@ -36,11 +37,10 @@ Bytes NewIdentifier() {
 }  // namespace
 
 std::u16string HexOf(const Bytes& bytes) {
-  static const char16_t digits[] = u"0123456789ABCDEF";
   std::u16string out;
   for (const std::uint8_t b : bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
+    out += kUpperHexDigits[b >> 4];
+    out += kUpperHexDigits[b & 15];
   }
   return out;
 }

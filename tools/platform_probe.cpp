@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hex.h"
 #include "base/text.h"
 #include "logging/date_time_format.h"
 #include "platform/ansi_code_page.h"
@@ -37,13 +38,6 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   }
 }
 
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 std::u16string Unescape(const std::string& utf8) {
   const std::u16string text = Utf8ToUtf16(utf8);
   std::u16string out;
@@ -58,7 +52,7 @@ std::u16string Unescape(const std::string& utf8) {
     else if (next == u'r') out.push_back(u'\r');
     else if (next == u'u' && i + 4 < text.size()) {
       int value = 0;
-      for (int k = 1; k <= 4; ++k) value = value * 16 + HexDigit(text[i + k]);
+      for (int k = 1; k <= 4; ++k) value = value * 16 + HexDigitValue(text[i + k]);
       out.push_back(static_cast<char16_t>(value));
       i += 4;
     } else {

@@ -9,6 +9,7 @@
 
 #include "base/date_time.h"
 #include "base/error.h"
+#include "base/hex.h"
 #include "base/text.h"
 #include "platform/com/hresult.h"
 #include "platform/format_settings.h"
@@ -16,13 +17,6 @@
 namespace {
 
 std::u16string Quoted(std::u16string_view text) { return u"'" + std::u16string(text) + u"'"; }
-
-int HexDigitValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
@@ -184,7 +178,6 @@ Variant HexGuidToVariant(std::u16string_view text) { return HexToByteArray(text.
 std::u16string VariantGuidToHex(const Variant& value) {
   SAFEARRAY* array = value.Array();
   if (!array) return {};
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   const VARTYPE elementType = safe_array::ElementType(array);
   std::u16string hex = u"0x";
   for (LONG i : safe_array::Indices(array)) {
@@ -209,7 +202,7 @@ std::u16string VariantGuidToHex(const Variant& value) {
     }
     std::u16string digits;
     do {
-      digits.insert(digits.begin(), kDigits[element % 16]);
+      digits.insert(digits.begin(), kUpperHexDigits[element % 16]);
       element /= 16;
     } while (element != 0);
     if (digits.size() < 2) digits.insert(digits.begin(), u'0');

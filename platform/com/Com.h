@@ -14,18 +14,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/hex.h"
+
 // A GUID written in its registry form, "{8-4-4-4-12}", parsed at compile time so that each identifier
 // stands in the source once, as text.
 constexpr GUID GuidFromString(std::string_view text) {
   auto hex = [&](std::size_t pos, int digits) {
     std::uint64_t value = 0;
     for (int i = 0; i < digits; ++i) {
-      char c = text[pos + i];
-      int d = (c >= '0' && c <= '9') ? c - '0'
-              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                       : throw "not a hexadecimal digit";
-      value = value * 16 + d;
+      const int d = HexDigitValue(static_cast<unsigned char>(text[pos + i]));
+      if (d < 0) throw "not a hexadecimal digit";
+      value = value * 16 + static_cast<unsigned>(d);
     }
     return value;
   };

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/date_time.h"
+#include "base/hex.h"
 #include "base/text.h"
 #include "platform/com/safe_array.h"
 #include "platform/text.h"
@@ -90,12 +91,11 @@ std::string Array(VARTYPE vt, SAFEARRAY* array) {
   const void* data = access.Get();
   std::string out;
   if (element == VT_UI1) {
-    static const char digits[] = "0123456789ABCDEF";
     out = "\"";
     for (ULONG i = 0; i < count; ++i) {
       const BYTE b = static_cast<const BYTE*>(data)[i];
-      out += digits[b >> 4];
-      out += digits[b & 15];
+      out += static_cast<char>(kUpperHexDigits[b >> 4]);
+      out += static_cast<char>(kUpperHexDigits[b & 15]);
     }
     out += "\"";
   } else {

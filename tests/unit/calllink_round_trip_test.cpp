@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/link_format.h"
 #include "base/text.h"
 #include "calllink/explanation.h"
 #include "launcher/link_encoding.h"
-#include "launcher/link_format.h"
 
 namespace {
 

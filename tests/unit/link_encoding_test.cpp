@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/link_format.h"
 #include "base/text.h"
-#include "launcher/link_format.h"
 
 namespace {
 

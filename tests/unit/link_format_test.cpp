@@ -1,4 +1,4 @@
-#include "launcher/link_format.h"
+#include "base/link_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,28 +1,13 @@
-#include "launcher/link_format.h"
+#include "base/link_format.h"
 
-#include <array>
-#include <cstdint>
 #include <optional>
 
+#include "base/hex.h"
 #include "base/text.h"
 
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-// Hexadecimal digit values for ASCII; 0x100 marks a character that is not one.
-constexpr auto kNibbles = [] {
-  std::array<std::uint16_t, 128> nibbles{};
-  for (int c = 0; c < 128; ++c) {
-    nibbles[c] = c >= '0' && c <= '9'   ? c - '0'
-                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                        : 0x100;
-  }
-  return nibbles;
-}();
-
-unsigned Nibble(char16_t c) { return kNibbles[c & 0x7F] | (c >> 7 ? 0x100u : 0u); }
 
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -35,9 +20,9 @@ std::optional<unsigned> HexValue(std::u16string_view digits) {
   if (digits.empty()) return std::nullopt;
   unsigned value = 0;
   for (char16_t c : digits) {
-    const unsigned digit = Nibble(c);
-    if (digit > 0xF) return std::nullopt;
-    value = value * 16 + digit;
+    const int digit = HexDigitValue(c);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<unsigned>(digit);
   }
   return value;
 }
@@ -86,8 +71,8 @@ namespace {
 // The byte of an escape written "%" and two hexadecimal digits at `p`, or -1 for any other text.
 int PlainEscapeByte(const char16_t* p, const char16_t* end) {
   if (end - p < 3 || p[0] != u'%') return -1;
-  const unsigned byte = Nibble(p[1]) << 4 | Nibble(p[2]);
-  return byte < 0x100 ? static_cast<int>(byte) : -1;
+  const int high = HexDigitValue(p[1]), low = HexDigitValue(p[2]);
+  return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
 // A whole, well-formed UTF-8 sequence written as plain escapes, starting with the lead byte at `p`:
