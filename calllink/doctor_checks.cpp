@@ -5,7 +5,7 @@
 #include "calllink/paths.h"
 #include "calllink/scheme.h"
 #include "calllink/shell_command.h"
-#include "crm/crm_client.h"
+#include "crm/connect.h"
 #include "launcher/ini_path.h"
 #include "logging/logger.h"
 #include "platform/class_registration.h"

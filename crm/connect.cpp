@@ -1,8 +1,11 @@
+#include "crm/connect.h"
+
 #include "base/error.h"
-#include "base/format.h"
-#include "crm/crm_client.h"
+#include "crm/require_interface.h"
 #include "platform/com/bstr.h"
+#include "platform/com/hresult.h"
 #include "platform/com/safe_array.h"
+#include "values/variant_text.h"
 
 ComPtr<ICrmApplication> ConnectCrm() {
   ComPtr<IUnknown> object;
@@ -28,8 +31,4 @@ std::u16string SessionInfo::Element(LONG index) const {
       safe_array::ElementCount(array) <= static_cast<ULONG>(index))
     throw EVariantError(u"Die Sitzungsinformation der CRM-Anwendung ist unvollständig.");
   return VariantToText(safe_array::GetVariant(array, safe_array::Indices(array)[static_cast<ULONG>(index)]));
-}
-
-void ThrowMissingObject(std::u16string_view what) {
-  throw ECrmError(FormatMessageWith(u"Die CRM-Anwendung hat kein Objekt geliefert: %s", what));
 }

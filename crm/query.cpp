@@ -1,7 +1,10 @@
 #include "crm/query.h"
 
-#include "crm/crm_client.h"
+#include "crm/connect.h"
+#include "crm/require_interface.h"
 #include "platform/com/bstr.h"
+#include "platform/com/hresult.h"
+#include "platform/com/variant.h"
 
 namespace {
 constexpr char16_t kAccessScope[] = u"VYXLoggedInUser,VYXExternalAccess:0,VYXPublicRecords";

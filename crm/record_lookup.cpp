@@ -1,9 +1,12 @@
+#include "crm/record_lookup.h"
+
 #include "base/error.h"
 #include "base/format.h"
-#include "crm/crm_client.h"
 #include "crm/query.h"
+#include "crm/sql_text.h"
 #include "logging/logger.h"
 #include "platform/com/bstr.h"
+#include "platform/com/hresult.h"
 
 std::u16string RecordLookupStatement(std::u16string_view table, std::u16string_view condition) {
   // The condition is SQL on purpose; the table name is not, and must not carry any.

@@ -1,10 +1,13 @@
+#include "crm/views.h"
+
 #include "base/hex.h"
 #include "base/link_format.h"
-#include "crm/crm_client.h"
 #include "crm/query.h"
-#include "launcher/messages.h"
+#include "crm/require_interface.h"
 #include "platform/com/bstr.h"
-#include "platform/message_box.h"
+#include "platform/com/hresult.h"
+#include "platform/com/variant.h"
+#include "values/variant_text.h"
 
 namespace {
 
@@ -63,20 +66,14 @@ void BringToFront(ICrmPresentationService& component) {
   ThrowIfFailed(component.Invoke(Bstr(kCrmBringToFrontAction).Get(), Variant().Get(), result.Receive()));
 }
 
-void OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app) {
-  if (!IsViewIdentifier(viewId)) {
-    platform::ShowErrorBox(kViewCannotOpenMessage);
-    return;
-  }
+ViewOpening OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app) {
+  if (!IsViewIdentifier(viewId)) return ViewOpening::kNotFound;
   ComPtr<ICrmQuery> query = OpenScopedQuery(app);
   Variant opened;
   ThrowIfFailed(query->Open(Bstr(StoredViewStatement(viewId)).Get(), VARIANT_TRUE, opened.Receive()));
   VARIANT_BOOL eof = VARIANT_FALSE;
   ThrowIfFailed(query->IsEof(&eof));
-  if (eof) {
-    platform::ShowErrorBox(kViewCannotOpenMessage);
-    return;
-  }
+  if (eof) return ViewOpening::kNotFound;
   ThrowIfFailed(query->MoveToRecord(1));
   // Each column is read and taken as text in turn: a null service stops before the parameters are read.
   const std::u16string serviceName = ReadText(*query.Get(), u"VIEWSERVICE");
@@ -85,6 +82,7 @@ void OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app) {
   // A stored view gets its parameter text verbatim and no context.
   ComPtr<ICrmView> view = CreateView(app, serviceName);
   ShowAndRaise(*view.Get(), parameterText);
+  return ViewOpening::kOpened;
 }
 
 void OpenComponent(std::u16string_view name, std::u16string_view parameterText, ICrmApplication& app) {

@@ -4,7 +4,8 @@
 #include "base/hex.h"
 #include "base/link_format.h"
 #include "base/text.h"
-#include "crm/crm_client.h"
+#include "crm/sql_text.h"
+#include "crm/views.h"
 
 namespace {
 

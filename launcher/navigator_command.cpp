@@ -3,7 +3,10 @@
 #include "base/format.h"
 #include "base/link_format.h"
 #include "base/text.h"
-#include "crm/crm_client.h"
+#include "crm/connect.h"
+#include "crm/record_lookup.h"
+#include "crm/sql_text.h"
+#include "crm/views.h"
 #include "launcher/messages.h"
 #include "platform/message_box.h"
 #include "values/typed_values.h"
@@ -23,6 +26,14 @@ std::u16string ViewCondition(std::u16string_view viewName, std::u16string_view n
   return condition;
 }
 
+namespace {
+
+void OpenView(std::u16string_view viewId, ICrmApplication& app) {
+  if (OpenViewByGuid(viewId, app) == ViewOpening::kNotFound) platform::ShowErrorBox(kViewCannotOpenMessage);
+}
+
+}  // namespace
+
 void RunNavigatorCommand(const std::vector<std::u16string>& segments) {
   if (segments.size() <= 3) return;
   ComPtr<ICrmApplication> app = ConnectCrm();
@@ -30,7 +41,7 @@ void RunNavigatorCommand(const std::vector<std::u16string>& segments) {
 
   std::u16string name = PercentDecode(segments[3]);
   if (StartsWithIgnoringAsciiCase(name, u"0x")) {
-    OpenViewByGuid(name, *app.Get());
+    OpenView(name, *app.Get());
     return;
   }
 
@@ -54,5 +65,5 @@ void RunNavigatorCommand(const std::vector<std::u16string>& segments) {
       return;
     }
   }
-  OpenViewByGuid(VariantGuidToHex(lookup.guid), *app.Get());
+  OpenView(VariantGuidToHex(lookup.guid), *app.Get());
 }

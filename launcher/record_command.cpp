@@ -3,13 +3,17 @@
 #include "base/error.h"
 #include "base/link_format.h"
 #include "base/text.h"
-#include "crm/crm_client.h"
+#include "crm/connect.h"
+#include "crm/record_lookup.h"
+#include "crm/require_interface.h"
+#include "crm/views.h"
 #include "launcher/messages.h"
 #include "launcher/new_record.h"
 #include "platform/com/bstr.h"
 #include "platform/com/safe_array.h"
 #include "platform/message_box.h"
 #include "values/typed_values.h"
+#include "values/variant_text.h"
 
 namespace {
 

@@ -11,11 +11,15 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "crm/crm_client.h"
+#include "crm/connect.h"
+#include "crm/record_lookup.h"
+#include "crm/sql_text.h"
+#include "crm/views.h"
 #include "logging/logger.h"
 #include "platform/com/hresult.h"
 #include "tests/support/files.h"
 #include "values/typed_values.h"
+#include "values/variant_text.h"
 
 namespace {
 
@@ -184,15 +188,15 @@ TEST_F(CrmClientTest, MalformedViewIdentifiersSendNoQuery) {
   for (const char16_t* id : {u"0x0A0G", u"0x0A 0B", u"", u"0x", u"x0A0B", u"0x0A0B "}) {
     SCOPED_TRACE(Utf16ToUtf8(id));
     testing::internal::CaptureStderr();
-    OpenViewByGuid(id, *app.Get());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Die Ansicht konnte nicht geöffnet werden.\n");
+    EXPECT_EQ(OpenViewByGuid(id, *app.Get()), ViewOpening::kNotFound);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the box is the launcher's to show
   }
   EXPECT_TRUE(JournalCalls("ICrmApplication.CreateService").empty());
 }
 
 TEST_F(CrmClientTest, AStoredViewGetsItsParametersVerbatim) {
   ComPtr<ICrmApplication> app = Connect();
-  OpenViewByGuid(u"0x0a0b", *app.Get());
+  EXPECT_EQ(OpenViewByGuid(u"0x0a0b", *app.Get()), ViewOpening::kOpened);
   EXPECT_EQ(JournalCalls("ICrmView.SetParameters"),
             std::vector<std::string>{
                 "{\"call\":\"ICrmView.SetParameters\",\"args\":[{\"vt\":\"BSTR\",\"v\":\"|F|=Datum\\r\\n2018-05-14\"}]}"});
@@ -200,11 +204,11 @@ TEST_F(CrmClientTest, AStoredViewGetsItsParametersVerbatim) {
   EXPECT_EQ(JournalCalls("ICrmView.Invoke").size(), 1u);
 }
 
-TEST_F(CrmClientTest, AMissingStoredViewShowsTheMessage) {
+TEST_F(CrmClientTest, AMissingStoredViewIsReportedNotOpened) {
   ComPtr<ICrmApplication> app = Connect();
   testing::internal::CaptureStderr();
-  OpenViewByGuid(u"0x0A0C", *app.Get());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Die Ansicht konnte nicht geöffnet werden.\n");
+  EXPECT_EQ(OpenViewByGuid(u"0x0A0C", *app.Get()), ViewOpening::kNotFound);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(JournalCalls("ICrmApplication.CreateComponent").empty());
 }
 
@@ -242,7 +246,7 @@ TEST_F(CrmClientTest, AFailingCallAtEachStepIsAnError) {
     const char16_t* className;
   };
   auto lookup = [](ICrmApplication& app) { LookupUniqueRecord(u"ADDRESS", u"NAME = 'Arndt'", app); };
-  auto view = [](ICrmApplication& app) { OpenViewByGuid(u"0x0A0B", app); };
+  auto view = [](ICrmApplication& app) { static_cast<void>(OpenViewByGuid(u"0x0A0B", app)); };
   auto component = [](ICrmApplication& app) { OpenComponent(u"pKvoxCalendar.KvoxCalendarView", u"A=1", app); };
   const Case cases[] = {
       {"ICrmApplication.CreateService=0x80004005:Fehler", lookup, u"EOleException"},
