@@ -1,6 +1,7 @@
+#include "calllink/main.h"
+
 #include "calllink/command.h"
 #include "platform/console.h"
-#include "platform/entry/console_entry.h"
 
 int ConsoleMain(const std::vector<std::u16string>& arguments) {
   calllink::CommandOutput output;

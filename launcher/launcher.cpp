@@ -1,12 +1,13 @@
 #include <exception>
 
+#include "launcher/launcher.h"
+
 #include "base/error.h"
 #include "launcher/ini_path.h"
 #include "launcher/process_call_link.h"
 #include "logging/logger.h"
 #include "platform/com_apartment.h"
 #include "platform/debug_output.h"
-#include "platform/entry/entry.h"
 
 int LauncherMain(const std::optional<std::u16string>& firstArgument) {
   // Before the boundary exists, the only place to report a failure is the debugger output.

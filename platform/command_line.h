@@ -10,4 +10,8 @@ namespace platform {
 // unquoted pieces join; no escape character; a pair of double quotes at the start of an argument is
 // skipped, so "" alone is no argument.
 std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine);
+#ifdef _WIN32
+// The process's own command line, unsplit, as the system keeps it. (POSIX programs receive theirs split.)
+std::u16string ProcessCommandLine();
+#endif
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The POSIX entry point of the development build.
 #include "base/text.h"
-#include "platform/entry/entry.h"
+#include "launcher/launcher.h"
 
 int main(int argc, char** argv) {
   // As on Windows, where an argument written "" counts as none, an empty argument is passed over.

@@ -1,5 +1,5 @@
 // The Windows entry point of a console program: the C runtime splits the command line by its usual rules.
-#include "platform/entry/console_entry.h"
+#include "calllink/main.h"
 #include "platform/text.h"
 
 int wmain(int argc, wchar_t** argv) {

@@ -1,6 +1,6 @@
 // The POSIX entry point of a console program: arguments arrive as UTF-8.
 #include "base/text.h"
-#include "platform/entry/console_entry.h"
+#include "calllink/main.h"
 
 int main(int argc, char** argv) {
   std::vector<std::u16string> arguments;
