@@ -10,7 +10,7 @@ ComPtr<ICrmApplication> ConnectCrm() {
                                 kIidOf<IUnknown>, object.ReceiveVoid());
   if (FAILED(hr))
     throw EOleSysError(SystemErrorMessage(hr) + u", ClassID: " + kCrmApplicationClsidText, hr);
-  auto app = RequireInterface<ICrmApplication>(object, u"CRM-Anwendung");
+  auto app = RequireObject(object, u"CRM-Anwendung").QueryOrThrow<ICrmApplication>();
   ThrowIfFailed(app->Logon(VARIANT_TRUE, 0, 0, 0, 0));
   return app;
 }
@@ -30,6 +30,7 @@ std::u16string SessionInfo::Element(LONG index) const {
   return VariantToText(safe_array::GetVariant(array, safe_array::Indices(array)[static_cast<ULONG>(index)]));
 }
 
-void ThrowMissingObject(std::u16string_view what) {
+const ComPtr<IUnknown>& RequireObject(const ComPtr<IUnknown>& object, std::u16string_view what) {
+  if (object) return object;
   throw ECrmError(FormatMessageWith(u"Die CRM-Anwendung hat kein Objekt geliefert: %s", what));
 }

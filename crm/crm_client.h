@@ -70,13 +70,5 @@ std::u16string SqlStringLiteral(std::u16string_view text);
 // Letters, digits and "_", optionally one "." between two parts, not starting with a digit.
 bool IsSqlIdentifier(std::u16string_view text);
 
-// QueryInterface for an interface the caller cannot do without: a null object or a missing interface
-// is an error naming `what`.
-[[noreturn]] void ThrowMissingObject(std::u16string_view what);
-template <typename T>
-ComPtr<T> RequireInterface(const ComPtr<IUnknown>& object, std::u16string_view what) {
-  if (!object) ThrowMissingObject(what);
-  ComPtr<T> result;
-  ThrowIfFailed(object.As(&result));
-  return result;
-}
+// The object the CRM handed out, for a QueryOrThrow on it; no object at all is an error naming `what`.
+const ComPtr<IUnknown>& RequireObject(const ComPtr<IUnknown>& object, std::u16string_view what);
