@@ -24,10 +24,10 @@ SessionInfo ReadSessionInfo(ICrmApplication& app) {
 
 std::u16string SessionInfo::Element(LONG index) const {
   SAFEARRAY* array = info_.Array();
-  if (!array || safe_array::ElementType(array) != VT_VARIANT || index < 0 ||
-      safe_array::ElementCount(array) <= static_cast<ULONG>(index))
+  const SafeArrayView view(array);
+  if (!view || view.ElementType() != VT_VARIANT || index < 0 || view.Count() <= static_cast<ULONG>(index))
     throw EVariantError(u"Die Sitzungsinformation der CRM-Anwendung ist unvollständig.");
-  return VariantToText(safe_array::GetVariant(array, safe_array::Indices(array)[static_cast<ULONG>(index)]));
+  return VariantToText(view.GetVariant(view.Indices()[static_cast<ULONG>(index)]));
 }
 
 const ComPtr<IUnknown>& RequireObject(const ComPtr<IUnknown>& object, std::u16string_view what) {
