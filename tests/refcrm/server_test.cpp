@@ -107,8 +107,7 @@ TEST_F(ServerTest, SessionInfoNamesTheUserAndTheSession) {
   EXPECT_EQ(SafeArrayView(info.Array()).UpperBound(), 1);
   Variant user = SafeArrayView(info.Array()).GetVariant(0);
   Variant session = SafeArrayView(info.Array()).GetVariant(1);
-  EXPECT_EQ(Bstr(std::u16string_view(user.Get().bstrVal, SysStringLen(user.Get().bstrVal))).ToString(),
-            u"A11CE000000000000000000000000001");
+  EXPECT_EQ(Bstr::Copy(user.Get().bstrVal).ToString(), u"A11CE000000000000000000000000001");
   EXPECT_EQ(std::u16string(session.Get().bstrVal, SysStringLen(session.Get().bstrVal)), u"SESSION-1");
 }
 
