@@ -167,10 +167,11 @@ std::u16string ValueText(const Variant& value) {
   if (v.vt == (VT_ARRAY | VT_VARIANT) && v.parray) {
     std::u16string out = u"VARIANT[] [";
     bool first = true;
-    for (LONG i : safe_array::Indices(v.parray)) {
+    const SafeArrayView array(v.parray);
+    for (LONG i : array.Indices()) {
       if (!first) out += u", ";
       first = false;
-      out += ValueText(safe_array::GetVariant(v.parray, i));
+      out += ValueText(array.GetVariant(i));
     }
     return out + u"]";
   }

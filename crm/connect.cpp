@@ -1,7 +1,7 @@
 #include "crm/connect.h"
 
 #include "base/error.h"
-#include "crm/require_interface.h"
+#include "crm/require_object.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult.h"
 #include "platform/com/safe_array.h"
@@ -13,7 +13,7 @@ ComPtr<ICrmApplication> ConnectCrm() {
                                 kIidOf<IUnknown>, object.ReceiveVoid());
   if (FAILED(hr))
     throw EOleSysError(SystemErrorMessage(hr) + u", ClassID: " + kCrmApplicationClsidText, hr);
-  auto app = RequireInterface<ICrmApplication>(object, u"CRM-Anwendung");
+  auto app = RequireObject(object, u"CRM-Anwendung").QueryOrThrow<ICrmApplication>();
   ThrowIfFailed(app->Logon(VARIANT_TRUE, 0, 0, 0, 0));
   return app;
 }
@@ -27,8 +27,8 @@ SessionInfo ReadSessionInfo(ICrmApplication& app) {
 
 std::u16string SessionInfo::Element(LONG index) const {
   SAFEARRAY* array = info_.Array();
-  if (!array || safe_array::ElementType(array) != VT_VARIANT || index < 0 ||
-      safe_array::ElementCount(array) <= static_cast<ULONG>(index))
+  const SafeArrayView view(array);
+  if (!view || view.ElementType() != VT_VARIANT || index < 0 || view.Count() <= static_cast<ULONG>(index))
     throw EVariantError(u"Die Sitzungsinformation der CRM-Anwendung ist unvollständig.");
-  return VariantToText(safe_array::GetVariant(array, safe_array::Indices(array)[static_cast<ULONG>(index)]));
+  return VariantToText(view.GetVariant(view.Indices()[static_cast<ULONG>(index)]));
 }

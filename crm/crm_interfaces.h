@@ -10,6 +10,8 @@ inline constexpr GUID kCrmApplicationClsid = GuidFromString("{7D3C2A10-4E55-4B1F
 inline constexpr char16_t kCrmApplicationClsidText[] = u"{7D3C2A10-4E55-4B1F-9A62-1C0D5E8F3B01}";
 // CreateService's class text for the query object.
 inline constexpr char16_t kCrmQueryServiceClass[] = u"{2B9E4F60-8C31-4D7A-B5E2-6A1F0C3D9E42}";
+// The scope text SetAccessScope takes: a query limited to what the logged-on user may see.
+inline constexpr char16_t kCrmAccessScope[] = u"VYXLoggedInUser,VYXExternalAccess:0,VYXPublicRecords";
 // Components, properties and actions the launcher names.
 inline constexpr char16_t kCrmEMailFormComponent[] = u"pKvoxEMailForm.KvoxEMailForm";
 inline constexpr char16_t kCrmRecordListComponent[] = u"pQXRoxList.QXRoxList";

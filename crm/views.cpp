@@ -3,7 +3,7 @@
 #include "base/hex.h"
 #include "base/link_format.h"
 #include "crm/query.h"
-#include "crm/require_interface.h"
+#include "crm/require_object.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult.h"
 #include "platform/com/variant.h"
@@ -25,7 +25,7 @@ std::u16string ReadText(ICrmQuery& query, std::u16string_view column) {
 }
 
 ComPtr<ICrmView> CreateView(ICrmApplication& app, std::u16string_view name) {
-  return RequireInterface<ICrmView>(CreateComponent(app, name), name);
+  return RequireObject(CreateComponent(app, name), name).QueryOrThrow<ICrmView>();
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void OpenComponent(std::u16string_view name, std::u16string_view parameterText, 
 
   ComPtr<IUnknown> hostObject;
   ThrowIfFailed(app.GetHost(hostObject.Receive()));
-  auto host = RequireInterface<ICrmHost>(hostObject, u"Host");
+  auto host = RequireObject(hostObject, u"Host").QueryOrThrow<ICrmHost>();
   Variant context;
   ThrowIfFailed(host->ContextValue(context.Receive()));
   ThrowIfFailed(component->SetContext(context.Get()));

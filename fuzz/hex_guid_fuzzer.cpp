@@ -20,7 +20,7 @@ void CheckBytes(std::u16string_view input, std::u16string_view digits, Variant (
     return;
   }
   FUZZ_CHECK(bytes.Type() == (VT_ARRAY | VT_UI1), input);
-  FUZZ_CHECK(safe_array::LowerBound(bytes.Array()) == 0, input);
+  FUZZ_CHECK(SafeArrayView(bytes.Array()).LowerBound() == 0, input);
   FUZZ_CHECK(VariantGuidToHex(bytes) == HexUpper(digits), input);
 }
 

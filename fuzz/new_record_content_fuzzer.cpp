@@ -19,12 +19,13 @@ void CheckArrays(const FieldArrays& fields, std::u16string_view input) {
   SAFEARRAY* values = fields.Values().Array();
   FUZZ_CHECK(!names == !values, input);
   if (!names) return;
-  const LONG lower = safe_array::LowerBound(names);
-  const LONG upper = safe_array::UpperBound(names);
-  FUZZ_CHECK(lower == 0 && safe_array::LowerBound(values) == 0 && safe_array::UpperBound(values) == upper, input);
+  const SafeArrayView nameArray(names), valueArray(values);
+  const LONG lower = nameArray.LowerBound();
+  const LONG upper = nameArray.UpperBound();
+  FUZZ_CHECK(lower == 0 && valueArray.LowerBound() == 0 && valueArray.UpperBound() == upper, input);
   std::set<std::u16string> seen;
-  for (const LONG i : safe_array::Indices(names)) {
-    const Variant name = safe_array::GetVariant(names, i);
+  for (const LONG i : nameArray.Indices()) {
+    const Variant name = nameArray.GetVariant(i);
     FUZZ_CHECK(name.Type() == VT_BSTR, input);
     FUZZ_CHECK(seen.insert(AsciiLower(name.AsString())).second, input);
   }

@@ -25,7 +25,7 @@ void CheckTypedValue(std::u16string_view text) {
     case VT_I4: break;
     case VT_R8: FUZZ_CHECK(std::isfinite(value.AsDouble()), text); break;
     case VT_DATE: FUZZ_CHECK(std::isfinite(value.AsDate()), text); break;
-    case VT_ARRAY | VT_UI1: FUZZ_CHECK(safe_array::LowerBound(value.Array()) == 0, text); break;
+    case VT_ARRAY | VT_UI1: FUZZ_CHECK(SafeArrayView(value.Array()).LowerBound() == 0, text); break;
     default: FUZZ_CHECK(!"unexpected value type", text);
   }
   if (text.find(u'(') == std::u16string_view::npos) FUZZ_CHECK(value.Type() == VT_BSTR, text);
@@ -34,11 +34,12 @@ void CheckTypedValue(std::u16string_view text) {
 void CheckCommaList(std::u16string_view text) {
   const Variant list = CommaListToArray(text);
   SAFEARRAY* array = list.Array();
-  FUZZ_CHECK(array && safe_array::ElementType(array) == VT_VARIANT && safe_array::LowerBound(array) == 0, text);
+  const SafeArrayView view(array);
+  FUZZ_CHECK(view && view.ElementType() == VT_VARIANT && view.LowerBound() == 0, text);
   std::u16string joined;
-  for (LONG i = 0, last = safe_array::UpperBound(array); i <= last; ++i) {
+  for (LONG i = 0, last = view.UpperBound(); i <= last; ++i) {
     if (i > 0) joined += u',';
-    joined += safe_array::GetVariant(array, i).AsString();
+    joined += view.GetVariant(i).AsString();
   }
   FUZZ_CHECK(joined == text, text);
 }

@@ -5,7 +5,7 @@
 #include "base/text.h"
 #include "crm/connect.h"
 #include "crm/record_lookup.h"
-#include "crm/require_interface.h"
+#include "crm/require_object.h"
 #include "crm/views.h"
 #include "launcher/messages.h"
 #include "launcher/new_record.h"
@@ -31,21 +31,21 @@ struct TableForm {
 
 // An object that lacks the requested interface is an error; no object at all leaves the form absent.
 template <typename T>
-ComPtr<T> AsOptional(const ComPtr<IUnknown>& component, std::u16string_view name) {
+ComPtr<T> AsOptional(const ComPtr<IUnknown>& component) {
   if (!component) return {};
-  return RequireInterface<T>(component, name);
+  return component.QueryOrThrow<T>();
 }
 
 TableForm ObtainForm(ICrmApplication& app, const std::u16string& table) {
   TableForm result;
   if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) {
-    result.mailForm = AsOptional<ICrmEMailForm>(CreateComponent(app, kCrmEMailFormComponent), kCrmEMailFormComponent);
+    result.mailForm = AsOptional<ICrmEMailForm>(CreateComponent(app, kCrmEMailFormComponent));
     return result;
   }
   Variant formName;
   ThrowIfFailed(app.GetTableProperty(Bstr(table).Get(), Bstr(kCrmFormNameProperty).Get(), formName.Receive()));
   std::u16string name = VariantToText(formName);
-  result.form = AsOptional<ICrmForm>(CreateComponent(app, name), name);
+  result.form = AsOptional<ICrmForm>(CreateComponent(app, name));
   return result;
 }
 

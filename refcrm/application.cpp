@@ -8,7 +8,7 @@
 #include "platform/com/variant.h"
 #include "refcrm/automation_values.h"
 #include "refcrm/calls.h"
-#include "refcrm/com_object.h"
+#include "refcrm/object_audit.h"
 #include "refcrm/objects.h"
 
 namespace refcrm {
@@ -89,7 +89,7 @@ class Application final : public ComObject<ICrmApplication> {
                        value->vt = VT_NULL;
                        return S_OK;
                      }
-                     if (!EqualsIgnoringAsciiCase(TextOf(property), u"AxForm"))
+                     if (!EqualsIgnoringAsciiCase(TextOf(property), kCrmFormNameProperty))
                        throw ServerError(E_INVALIDARG, u"Die Tabelleneigenschaft \"" + std::u16string(TextOf(property)) + u"\" gibt es nicht.");
                      const auto form = store_->FormNameOf(TextOf(table));
                      if (!form) throw ServerError(E_INVALIDARG, u"Die Tabelle \"" + std::u16string(TextOf(table)) + u"\" ist unbekannt.");

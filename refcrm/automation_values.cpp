@@ -48,7 +48,8 @@ Variant VariantOf(const Cell& cell) {
 std::optional<Bytes> BytesOf(const VARIANT& value) {
   if (value.vt != (VT_ARRAY | VT_UI1) || !value.parray || SafeArrayGetDim(value.parray) != 1) return std::nullopt;
   Bytes bytes;
-  for (LONG i : safe_array::Indices(value.parray)) bytes.push_back(safe_array::GetByte(value.parray, i));
+  const SafeArrayView array(value.parray);
+  for (LONG i : array.Indices()) bytes.push_back(array.GetByte(i));
   return bytes;
 }
 
@@ -86,16 +87,17 @@ std::vector<std::pair<std::u16string, Variant>> NameValuePairs(const VARIANT& na
   if (MeansNoValues(names) && MeansNoValues(values)) return pairs;
   if (!IsVariantVector(names) || !IsVariantVector(values))
     throw ServerError(E_INVALIDARG, u"Namen und Werte müssen Variant-Arrays sein.");
-  const SafeArrayIndices nameIndices = safe_array::Indices(names.parray);
-  const SafeArrayIndices valueIndices = safe_array::Indices(values.parray);
+  const SafeArrayView nameArray(names.parray), valueArray(values.parray);
+  const SafeArrayIndices nameIndices = nameArray.Indices();
+  const SafeArrayIndices valueIndices = valueArray.Indices();
   if (nameIndices.size() != valueIndices.size())
     throw ServerError(E_INVALIDARG, u"Namen und Werte sind nicht gleich viele.");
   for (ULONG i = 0; i < nameIndices.size(); ++i) {
-    Variant name = safe_array::GetVariant(names.parray, nameIndices[i]);
+    Variant name = nameArray.GetVariant(nameIndices[i]);
     if (name.Type() != VT_BSTR) throw ServerError(E_INVALIDARG, u"Ein Feldname ist kein Text.");
     const BSTR text = name.Get().bstrVal;
     pairs.emplace_back(text ? std::u16string(AsU16(text), SysStringLen(text)) : u"",
-                       safe_array::GetVariant(values.parray, valueIndices[i]));
+                       valueArray.GetVariant(valueIndices[i]));
   }
   return pairs;
 }

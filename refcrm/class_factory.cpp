@@ -1,7 +1,7 @@
 #include "refcrm/class_factory.h"
 
 #include "crm/crm_interfaces.h"
-#include "refcrm/com_object.h"
+#include "refcrm/object_audit.h"
 #include "refcrm/objects.h"
 
 namespace refcrm {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/com/com_object.h"
+
 namespace refcrm {
 
 void ObjectCreated();
@@ -15,6 +17,14 @@ long LiveObjects();
 void LockServer(bool lock);
 // DllCanUnloadNow: nothing alive, no lock.
 bool CanUnload();
+
+// The counter every object of the server is made with, so that the audit and DllCanUnloadNow see it.
+struct ObjectAudit {
+  static void Created() { ObjectCreated(); }
+  static void Destroyed() { ObjectDestroyed(); }
+};
+template <typename... Interfaces>
+using ComObject = CountedComObject<ObjectAudit, Interfaces...>;
 
 std::string AuditLine();
 // Appends the audit line when a journal is set.

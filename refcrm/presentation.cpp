@@ -8,7 +8,7 @@
 #include "platform/com/variant.h"
 #include "refcrm/automation_values.h"
 #include "refcrm/calls.h"
-#include "refcrm/com_object.h"
+#include "refcrm/object_audit.h"
 #include "refcrm/objects.h"
 
 namespace refcrm {
@@ -59,7 +59,7 @@ class Presentation : public ComObject<Interface> {
   HRESULT STDMETHODCALLTYPE Invoke(BSTR action, VARIANT argument, VARIANT* result) override {
     return RunCall(Call("Invoke"), {json::Text(action), json::Value(argument)}, TextOf(action), [&](const auto& fault) {
       if (result) VariantInit(result);
-      if (!fault && result && EqualsIgnoringAsciiCase(TextOf(action), u"BringToFront"))
+      if (!fault && result && EqualsIgnoringAsciiCase(TextOf(action), kCrmBringToFrontAction))
         *result = Variant::FromBool(true).Release();
       return S_OK;
     });

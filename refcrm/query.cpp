@@ -7,7 +7,7 @@
 #include "platform/com/variant.h"
 #include "refcrm/automation_values.h"
 #include "refcrm/calls.h"
-#include "refcrm/com_object.h"
+#include "refcrm/object_audit.h"
 #include "refcrm/objects.h"
 
 namespace refcrm {
@@ -89,7 +89,7 @@ class Query final : public ComObject<ICrmQuery> {
     return RunCall("ICrmQuery.SetAccessScope", {json::Value(scope)}, {}, [&](const auto& fault) {
       if (fault) return S_OK;
       // Only the logged-on user's scope limits the rows; any other value leaves the query unrestricted.
-      scoped_ = scope.vt == VT_BSTR && TextOf(scope.bstrVal) == kAccessScope;
+      scoped_ = scope.vt == VT_BSTR && TextOf(scope.bstrVal) == kCrmAccessScope;
       return S_OK;
     });
   }

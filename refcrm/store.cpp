@@ -4,6 +4,7 @@
 
 #include "base/hex.h"
 #include "base/text.h"
+#include "crm/crm_interfaces.h"
 #include "refcrm/demo_data.h"
 #include "refcrm/environment.h"
 #include "refcrm/server_error.h"
@@ -112,7 +113,7 @@ std::optional<Cell> Store::FormNameOf(std::u16string_view table) {
 
 ComponentKind Store::ComponentKindOf(std::u16string_view name) {
   if (name.empty()) return ComponentKind::None;
-  if (EqualsIgnoringAsciiCase(name, kEMailFormName)) return ComponentKind::EMailForm;
+  if (EqualsIgnoringAsciiCase(name, kCrmEMailFormComponent)) return ComponentKind::EMailForm;
   const Cell text = Cell::Text(std::u16string(name));
   if (!main_.Run("SELECT 1 FROM TABLEPROPERTY WHERE AXFORM = ?1", {text}).rows.empty()) return ComponentKind::Form;
   const ResultSet listed = main_.Run("SELECT KIND FROM QXCOMPONENT WHERE NAME = ?1", {text});
@@ -122,14 +123,14 @@ ComponentKind Store::ComponentKindOf(std::u16string_view name) {
     if (EqualsIgnoringAsciiCase(kind, u"email")) return ComponentKind::EMailForm;
     return ComponentKind::View;
   }
-  if (EqualsIgnoringAsciiCase(name, kListComponentName)) return ComponentKind::View;
+  if (EqualsIgnoringAsciiCase(name, kCrmRecordListComponent)) return ComponentKind::View;
   if (!main_.Run("SELECT 1 FROM QXVIEW WHERE VIEWSERVICE = ?1 COLLATE NOCASE", {text}).rows.empty())
     return ComponentKind::View;
   return ComponentKind::None;
 }
 
 std::optional<std::u16string> Store::TableOfForm(std::u16string_view formName) {
-  if (EqualsIgnoringAsciiCase(formName, kEMailFormName)) return u"EMAILSTORE";
+  if (EqualsIgnoringAsciiCase(formName, kCrmEMailFormComponent)) return u"EMAILSTORE";
   ResultSet result = main_.Run("SELECT TABLENAME FROM TABLEPROPERTY WHERE AXFORM = ?1 ORDER BY rowid",
                                {Cell::Text(std::u16string(formName))});
   if (result.rows.empty() || result.rows[0][0].type != Cell::Type::Text) return std::nullopt;

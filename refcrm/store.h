@@ -19,11 +19,6 @@ namespace refcrm {
 extern const Bytes kDemoUser;
 extern const Bytes kPublicOwner;
 inline constexpr char16_t kSessionValue[] = u"SESSION-1";
-// The scope text that makes a query apply the user's rights.
-inline constexpr char16_t kAccessScope[] = u"VYXLoggedInUser,VYXExternalAccess:0,VYXPublicRecords";
-// The fixed component names the CRM always knows.
-inline constexpr char16_t kEMailFormName[] = u"pKvoxEMailForm.KvoxEMailForm";
-inline constexpr char16_t kListComponentName[] = u"pQXRoxList.QXRoxList";
 
 // Upper-case hexadecimal digits, two per byte, without "0x".
 std::u16string HexOf(const Bytes& bytes);

@@ -178,12 +178,13 @@ Variant HexGuidToVariant(std::u16string_view text) { return HexToByteArray(text.
 std::u16string VariantGuidToHex(const Variant& value) {
   SAFEARRAY* array = value.Array();
   if (!array) return {};
-  const VARTYPE elementType = safe_array::ElementType(array);
+  const SafeArrayView view(array);
+  const VARTYPE elementType = view.ElementType();
   std::u16string hex = u"0x";
-  for (LONG i : safe_array::Indices(array)) {
+  for (LONG i : view.Indices()) {
     std::uint32_t element;
     if (elementType == VT_UI1) {
-      element = safe_array::GetByte(array, i);
+      element = view.GetByte(i);
     } else if (elementType == VT_I2 || elementType == VT_I4) {
       // Plain integer elements, read with their own width, as their unsigned bits.
       std::int32_t wide = 0;
@@ -192,7 +193,7 @@ std::u16string VariantGuidToHex(const Variant& value) {
       element = elementType == VT_I4 ? static_cast<std::uint32_t>(wide) : static_cast<std::uint16_t>(narrow);
     } else if (elementType == VT_VARIANT) {
       // Variant elements: integers of any width, as their unsigned bits.
-      const Variant item = safe_array::GetVariant(array, i);
+      const Variant item = view.GetVariant(i);
       const VARIANT& v = item.Get();
       if (v.vt == VT_UI1) element = v.bVal;
       else if (v.vt == VT_I2) element = static_cast<std::uint16_t>(v.iVal);

@@ -7,6 +7,14 @@ Bstr::Bstr(std::u16string_view text)
   if (!bstr_) throw std::bad_alloc();
 }
 
+Bstr Bstr::Copy(BSTR bstr) {
+  if (!bstr) return {};
+  Bstr result;
+  result.bstr_ = SysAllocStringLen(bstr, SysStringLen(bstr));
+  if (!result.bstr_) throw std::bad_alloc();
+  return result;
+}
+
 void Bstr::Reset() {
   if (bstr_) SysFreeString(std::exchange(bstr_, nullptr));
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/com/Com.h"
+#include "platform/com/hresult.h"
 
 template <typename T>
 class ComPtr {
@@ -42,6 +43,27 @@ class ComPtr {
     return &ptr_;
   }
   void** ReceiveVoid() { return reinterpret_cast<void**>(Receive()); }
+
+  // QueryInterface for U: empty when this pointer is empty or its object does not offer U.
+  template <typename U>
+  ComPtr<U> Query() const {
+    ComPtr<U> result;
+    // A failing QueryInterface must leave null behind; whatever it left is not ours to release.
+    if (FAILED(As(&result))) (void)result.Release();
+    return result;
+  }
+  // QueryInterface for an interface the caller cannot do without: a failure is thrown as ThrowIfFailed
+  // throws it (the server's error information, else the system's text for the code; E_POINTER when empty).
+  template <typename U>
+  ComPtr<U> QueryOrThrow() const {
+    ComPtr<U> result;
+    const HRESULT hr = As(&result);
+    if (FAILED(hr)) {
+      (void)result.Release();
+      ThrowIfFailed(hr);
+    }
+    return result;
+  }
 
   // QueryInterface into another ComPtr; returns the HRESULT.
   template <typename U>

@@ -1,38 +1,16 @@
 // Error information as OLE keeps it: one IErrorInfo per thread, set by a server before it returns a
 // failure and taken (reference and all) by the caller that checks the failure.
-#include <atomic>
 #include <new>
 #include <string>
 
 #include "platform/com/Com.h"
+#include "platform/com/com_object.h"
 
 namespace {
 
 // What CreateErrorInfo hands out: filled through ICreateErrorInfo, read through IErrorInfo.
-class ErrorInfo final : public ICreateErrorInfo, public IErrorInfo {
+class ErrorInfo final : public ComObject<ICreateErrorInfo, IErrorInfo> {
  public:
-  virtual ~ErrorInfo() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == kIidOf<IUnknown> || riid == kIidOf<ICreateErrorInfo>) {
-      *object = static_cast<ICreateErrorInfo*>(this);
-    } else if (riid == kIidOf<IErrorInfo>) {
-      *object = static_cast<IErrorInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
   HRESULT STDMETHODCALLTYPE SetGUID(REFGUID guid) override {
     guid_ = guid;
     return S_OK;
@@ -72,7 +50,6 @@ class ErrorInfo final : public ICreateErrorInfo, public IErrorInfo {
     return *out ? S_OK : E_OUTOFMEMORY;
   }
 
-  std::atomic<ULONG> references_{1};
   GUID guid_{};
   std::u16string source_, description_, helpFile_;
   DWORD helpContext_ = 0;

@@ -3,6 +3,57 @@
 #include "platform/com/hresult.h"
 #include "platform/com/variant.h"
 
+VARTYPE SafeArrayView::ElementType() const {
+  VARTYPE vt = VT_EMPTY;
+  ThrowIfFailed(SafeArrayGetVartype(array_, &vt));
+  return vt;
+}
+
+LONG SafeArrayView::LowerBound() const {
+  LONG bound = 0;
+  ThrowIfFailed(SafeArrayGetLBound(array_, 1, &bound));
+  return bound;
+}
+
+LONG SafeArrayView::UpperBound() const {
+  LONG bound = 0;
+  ThrowIfFailed(SafeArrayGetUBound(array_, 1, &bound));
+  return bound;
+}
+
+// The API reports bounds only; upper - lower + 1 taken modulo 2^32 is the element count whatever the bounds.
+ULONG SafeArrayView::Count() const {
+  return static_cast<ULONG>(UpperBound()) - static_cast<ULONG>(LowerBound()) + 1u;
+}
+
+SafeArrayIndices SafeArrayView::Indices() const { return SafeArrayIndices(LowerBound(), Count()); }
+
+Variant SafeArrayView::GetVariant(LONG index) const {
+  Variant result;
+  ThrowIfFailed(SafeArrayGetElement(array_, &index, result.Receive()));
+  return result;
+}
+
+void SafeArrayView::PutVariant(LONG index, const Variant& value) const {
+  // The API takes the source by non-const pointer but only reads it.
+  ThrowIfFailed(SafeArrayPutElement(array_, &index, const_cast<VARIANT*>(&value.Get())));
+}
+
+BYTE SafeArrayView::GetByte(LONG index) const {
+  BYTE value = 0;
+  ThrowIfFailed(SafeArrayGetElement(array_, &index, &value));
+  return value;
+}
+
+void SafeArrayView::PutByte(LONG index, BYTE value) const {
+  ThrowIfFailed(SafeArrayPutElement(array_, &index, &value));
+}
+
+void SafeArrayView::Resize(ULONG count) const {
+  SAFEARRAYBOUND bound{count, LowerBound()};
+  ThrowIfFailed(SafeArrayRedim(array_, &bound));
+}
+
 SafeArray SafeArray::CreateVector(VARTYPE vt, LONG lowerBound, ULONG count) {
   SAFEARRAY* array = SafeArrayCreateVector(vt, lowerBound, count);
   if (!array) ThrowIfFailed(E_OUTOFMEMORY);
@@ -18,67 +69,3 @@ SafeArray SafeArray::CopyOf(SAFEARRAY* array) {
 void SafeArray::Reset() {
   if (array_) SafeArrayDestroy(std::exchange(array_, nullptr));
 }
-
-VARTYPE SafeArray::ElementType() const { return safe_array::ElementType(array_); }
-LONG SafeArray::LowerBound() const { return safe_array::LowerBound(array_); }
-LONG SafeArray::UpperBound() const { return safe_array::UpperBound(array_); }
-std::size_t SafeArray::Count() const { return safe_array::ElementCount(array_); }
-void SafeArray::Resize(ULONG count) { safe_array::Resize(array_, count); }
-Variant SafeArray::GetVariant(LONG index) const { return safe_array::GetVariant(array_, index); }
-void SafeArray::PutVariant(LONG index, const Variant& value) { safe_array::PutVariant(array_, index, value); }
-BYTE SafeArray::GetByte(LONG index) const { return safe_array::GetByte(array_, index); }
-
-void SafeArray::PutByte(LONG index, BYTE value) {
-  ThrowIfFailed(SafeArrayPutElement(array_, &index, &value));
-}
-
-namespace safe_array {
-
-LONG LowerBound(SAFEARRAY* array) {
-  LONG bound = 0;
-  ThrowIfFailed(SafeArrayGetLBound(array, 1, &bound));
-  return bound;
-}
-
-LONG UpperBound(SAFEARRAY* array) {
-  LONG bound = 0;
-  ThrowIfFailed(SafeArrayGetUBound(array, 1, &bound));
-  return bound;
-}
-
-// The API reports bounds only; upper - lower + 1 taken modulo 2^32 is the element count whatever the bounds.
-ULONG ElementCount(SAFEARRAY* array) {
-  return static_cast<ULONG>(UpperBound(array)) - static_cast<ULONG>(LowerBound(array)) + 1u;
-}
-
-SafeArrayIndices Indices(SAFEARRAY* array) { return SafeArrayIndices(LowerBound(array), ElementCount(array)); }
-
-VARTYPE ElementType(SAFEARRAY* array) {
-  VARTYPE vt = VT_EMPTY;
-  ThrowIfFailed(SafeArrayGetVartype(array, &vt));
-  return vt;
-}
-
-Variant GetVariant(SAFEARRAY* array, LONG index) {
-  Variant result;
-  ThrowIfFailed(SafeArrayGetElement(array, &index, result.Receive()));
-  return result;
-}
-
-BYTE GetByte(SAFEARRAY* array, LONG index) {
-  BYTE value = 0;
-  ThrowIfFailed(SafeArrayGetElement(array, &index, &value));
-  return value;
-}
-
-void PutVariant(SAFEARRAY* array, LONG index, const Variant& value) {
-  // The API takes the source by non-const pointer but only reads it.
-  ThrowIfFailed(SafeArrayPutElement(array, &index, const_cast<VARIANT*>(&value.Get())));
-}
-
-void Resize(SAFEARRAY* array, ULONG count) {
-  SAFEARRAYBOUND bound{count, LowerBound(array)};
-  ThrowIfFailed(SafeArrayRedim(array, &bound));
-}
-
-}  // namespace safe_array

@@ -1,4 +1,5 @@
-// Owning wrapper for a one-dimensional SAFEARRAY.
+// One-dimensional SAFEARRAYs: SafeArrayView reads and writes an array someone else owns (one inside a
+// VARIANT, say); SafeArray is that view plus ownership, so both share one API.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 class Variant;
 
 // The indices of a one-dimensional array from its lower to its upper bound, for a range-based for:
-//   for (LONG i : safe_array::Indices(array)) ...
+//   for (LONG i : SafeArrayView(array).Indices()) ...
 // Counted by elements in unsigned arithmetic, so an upper bound of LONG_MAX does not overflow the step
 // and an empty array whose lower bound is LONG_MIN (its upper bound wraps to LONG_MAX) has no index.
 class SafeArrayIndices {
@@ -41,12 +42,69 @@ class SafeArrayIndices {
   ULONG count_;
 };
 
-class SafeArray {
+// The elements of an array, locked for direct access for as long as this lives; empty when the array
+// cannot be accessed (null, or the API refuses).
+class SafeArrayDataLock {
+ public:
+  explicit SafeArrayDataLock(SAFEARRAY* array) {
+    if (array != nullptr && SUCCEEDED(SafeArrayAccessData(array, &data_))) array_ = array;
+  }
+  ~SafeArrayDataLock() {
+    if (array_ != nullptr) SafeArrayUnaccessData(array_);
+  }
+  SafeArrayDataLock(const SafeArrayDataLock&) = delete;
+  SafeArrayDataLock& operator=(const SafeArrayDataLock&) = delete;
+
+  explicit operator bool() const { return array_ != nullptr; }
+  void* Get() const { return data_; }
+
+ private:
+  SAFEARRAY* array_ = nullptr;
+  void* data_ = nullptr;
+};
+
+// A borrowed one-dimensional array; it takes no ownership. Failures of the API are thrown (ThrowIfFailed).
+class SafeArrayView {
+ public:
+  explicit SafeArrayView(SAFEARRAY* array) : array_(array) {}
+  SafeArrayView(const SafeArrayView&) = default;
+  SafeArrayView& operator=(const SafeArrayView&) = default;
+
+  SAFEARRAY* Get() const { return array_; }
+  explicit operator bool() const { return array_ != nullptr; }
+
+  VARTYPE ElementType() const;
+  LONG LowerBound() const;
+  LONG UpperBound() const;
+  // The number of elements, and their indices from the lower to the upper bound.
+  ULONG Count() const;
+  SafeArrayIndices Indices() const;
+
+  // Element access by bound-relative index (as the API counts), for VT_VARIANT arrays.
+  Variant GetVariant(LONG index) const;
+  void PutVariant(LONG index, const Variant& value) const;
+  // Element access for VT_UI1 arrays.
+  BYTE GetByte(LONG index) const;
+  void PutByte(LONG index, BYTE value) const;
+  // Grows or shrinks to `count` elements, keeping the lower bound; removed elements are cleared.
+  void Resize(ULONG count) const;
+
+  // The elements for direct access, locked until the result goes:
+  //   if (const auto data = view.AccessData()) Use(static_cast<const BYTE*>(data.Get()), view.Count());
+  SafeArrayDataLock AccessData() const { return SafeArrayDataLock(array_); }
+
+ protected:
+  SafeArrayView() = default;
+
+  SAFEARRAY* array_ = nullptr;
+};
+
+class SafeArray : public SafeArrayView {
  public:
   SafeArray() = default;
   SafeArray(const SafeArray&) = delete;
   SafeArray& operator=(const SafeArray&) = delete;
-  SafeArray(SafeArray&& other) noexcept : array_(std::exchange(other.array_, nullptr)) {}
+  SafeArray(SafeArray&& other) noexcept { array_ = std::exchange(other.array_, nullptr); }
   SafeArray& operator=(SafeArray&& other) noexcept {
     if (this != &other) {
       Reset();
@@ -66,61 +124,6 @@ class SafeArray {
   // A deep copy of an array someone else owns.
   static SafeArray CopyOf(SAFEARRAY* array);
 
-  SAFEARRAY* Get() const { return array_; }
-  explicit operator bool() const { return array_ != nullptr; }
   void Reset();
   [[nodiscard]] SAFEARRAY* Release() { return std::exchange(array_, nullptr); }
-
-  VARTYPE ElementType() const;
-  LONG LowerBound() const;
-  LONG UpperBound() const;
-  std::size_t Count() const;
-  // Grows or shrinks the array to `count` elements, keeping its lower bound.
-  void Resize(ULONG count);
-
-  // Element access by bound-relative index (as the API counts), for VT_VARIANT arrays.
-  Variant GetVariant(LONG index) const;
-  void PutVariant(LONG index, const Variant& value);
-  // Element access for VT_UI1 arrays.
-  BYTE GetByte(LONG index) const;
-  void PutByte(LONG index, BYTE value);
-
- private:
-  SAFEARRAY* array_ = nullptr;
 };
-
-// Borrowed-array queries for arrays held inside a VARIANT (no ownership taken).
-namespace safe_array {
-LONG LowerBound(SAFEARRAY* array);
-LONG UpperBound(SAFEARRAY* array);
-VARTYPE ElementType(SAFEARRAY* array);
-// The number of elements, and their indices from the lower to the upper bound.
-ULONG ElementCount(SAFEARRAY* array);
-SafeArrayIndices Indices(SAFEARRAY* array);
-Variant GetVariant(SAFEARRAY* array, LONG index);
-BYTE GetByte(SAFEARRAY* array, LONG index);
-void PutVariant(SAFEARRAY* array, LONG index, const Variant& value);
-// Grows or shrinks to `count` elements, keeping the lower bound; removed elements are cleared.
-void Resize(SAFEARRAY* array, ULONG count);
-
-// The elements of a borrowed array, locked for direct access for as long as this lives; empty when the
-// array cannot be accessed.
-class ScopedData {
- public:
-  explicit ScopedData(SAFEARRAY* array) {
-    if (array != nullptr && SUCCEEDED(SafeArrayAccessData(array, &data_))) array_ = array;
-  }
-  ~ScopedData() {
-    if (array_ != nullptr) SafeArrayUnaccessData(array_);
-  }
-  ScopedData(const ScopedData&) = delete;
-  ScopedData& operator=(const ScopedData&) = delete;
-
-  explicit operator bool() const { return array_ != nullptr; }
-  const void* Get() const { return data_; }
-
- private:
-  SAFEARRAY* array_ = nullptr;
-  void* data_ = nullptr;
-};
-}  // namespace safe_array

@@ -84,9 +84,10 @@ std::string Array(VARTYPE vt, SAFEARRAY* array) {
   if (!array) return Tagged(tag, "null");
   if (SafeArrayGetDim(array) != 1)
     return Tagged(tag, String(u"dimensions: " + Utf8ToUtf16(std::to_string(SafeArrayGetDim(array)))));
-  const ULONG count = safe_array::ElementCount(array);
+  const SafeArrayView view(array);
+  const ULONG count = view.Count();
   const auto size = SafeArrayGetElemsize(array);
-  const safe_array::ScopedData access(array);
+  const SafeArrayDataLock access = view.AccessData();
   if (!access) return Tagged(tag, "null");
   const void* data = access.Get();
   std::string out;

@@ -103,12 +103,11 @@ TEST_F(ServerTest, SessionInfoNamesTheUserAndTheSession) {
   ASSERT_EQ(app->GetSessionInfo(text.Receive(), info.Receive()), S_OK);
   EXPECT_GT(text.Length(), 0u);
   ASSERT_EQ(info.Type(), VT_ARRAY | VT_VARIANT);
-  EXPECT_EQ(safe_array::LowerBound(info.Array()), 0);
-  EXPECT_EQ(safe_array::UpperBound(info.Array()), 1);
-  Variant user = safe_array::GetVariant(info.Array(), 0);
-  Variant session = safe_array::GetVariant(info.Array(), 1);
-  EXPECT_EQ(Bstr(std::u16string_view(user.Get().bstrVal, SysStringLen(user.Get().bstrVal))).ToString(),
-            u"A11CE000000000000000000000000001");
+  EXPECT_EQ(SafeArrayView(info.Array()).LowerBound(), 0);
+  EXPECT_EQ(SafeArrayView(info.Array()).UpperBound(), 1);
+  Variant user = SafeArrayView(info.Array()).GetVariant(0);
+  Variant session = SafeArrayView(info.Array()).GetVariant(1);
+  EXPECT_EQ(Bstr::Copy(user.Get().bstrVal).ToString(), u"A11CE000000000000000000000000001");
   EXPECT_EQ(std::u16string(session.Get().bstrVal, SysStringLen(session.Get().bstrVal)), u"SESSION-1");
 }
 
@@ -167,9 +166,9 @@ TEST_F(ServerTest, QueryIsACursorOverTheScopedRows) {
   Variant value;
   ASSERT_EQ(query->FieldValue(Bstr(u"rguid").Get(), value.Receive()), S_OK);
   ASSERT_EQ(value.Type(), VT_ARRAY | VT_UI1);
-  EXPECT_EQ(safe_array::LowerBound(value.Array()), 0);
-  EXPECT_EQ(safe_array::UpperBound(value.Array()), 15);
-  EXPECT_EQ(safe_array::GetByte(value.Array(), 0), 0xAD);
+  EXPECT_EQ(SafeArrayView(value.Array()).LowerBound(), 0);
+  EXPECT_EQ(SafeArrayView(value.Array()).UpperBound(), 15);
+  EXPECT_EQ(SafeArrayView(value.Array()).GetByte(0), 0xAD);
   ASSERT_EQ(query->FieldValue(Bstr(u"NAME").Get(), value.Receive()), S_OK);
   EXPECT_EQ(std::u16string(value.Get().bstrVal, SysStringLen(value.Get().bstrVal)), u"Müller");
   ASSERT_EQ(query->FieldValue(Bstr(u"EMPLOYEES").Get(), value.Receive()), S_OK);

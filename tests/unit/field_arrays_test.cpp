@@ -10,16 +10,16 @@ namespace {
 std::vector<std::u16string> Names(const FieldArrays& fields) {
   std::vector<std::u16string> names;
   const Variant array = fields.Names();
-  for (LONG i : safe_array::Indices(array.Array()))
-    names.push_back(safe_array::GetVariant(array.Array(), i).AsString());
+  for (LONG i : SafeArrayView(array.Array()).Indices())
+    names.push_back(SafeArrayView(array.Array()).GetVariant(i).AsString());
   return names;
 }
 
 std::vector<LONG> IntValues(const FieldArrays& fields) {
   std::vector<LONG> values;
   const Variant array = fields.Values();
-  for (LONG i : safe_array::Indices(array.Array()))
-    values.push_back(safe_array::GetVariant(array.Array(), i).AsInt32());
+  for (LONG i : SafeArrayView(array.Array()).Indices())
+    values.push_back(SafeArrayView(array.Array()).GetVariant(i).AsInt32());
   return values;
 }
 
@@ -27,10 +27,10 @@ void ExpectParallelArrays(const FieldArrays& fields, std::size_t count) {
   const Variant names = fields.Names(), values = fields.Values();
   ASSERT_EQ(names.Type(), VT_ARRAY | VT_VARIANT);
   ASSERT_EQ(values.Type(), VT_ARRAY | VT_VARIANT);
-  EXPECT_EQ(safe_array::LowerBound(names.Array()), 0);
-  EXPECT_EQ(safe_array::LowerBound(values.Array()), 0);
-  EXPECT_EQ(safe_array::UpperBound(names.Array()), static_cast<LONG>(count) - 1);
-  EXPECT_EQ(safe_array::UpperBound(values.Array()), static_cast<LONG>(count) - 1);
+  EXPECT_EQ(SafeArrayView(names.Array()).LowerBound(), 0);
+  EXPECT_EQ(SafeArrayView(values.Array()).LowerBound(), 0);
+  EXPECT_EQ(SafeArrayView(names.Array()).UpperBound(), static_cast<LONG>(count) - 1);
+  EXPECT_EQ(SafeArrayView(values.Array()).UpperBound(), static_cast<LONG>(count) - 1);
   EXPECT_EQ(fields.Count(), count);
 }
 
@@ -91,8 +91,8 @@ TEST(FieldArrays, StoresValuesAsAddedIncludingArraysAndCopies) {
   original.PutByte(0, 0xFF);
   const Variant stored = FindNameValue(fields, u"id");
   ASSERT_EQ(stored.Type(), VT_ARRAY | VT_UI1);
-  EXPECT_EQ(safe_array::GetByte(stored.Array(), 0), 0x0A);
-  EXPECT_EQ(safe_array::GetByte(stored.Array(), 1), 0x1B);
+  EXPECT_EQ(SafeArrayView(stored.Array()).GetByte(0), 0x0A);
+  EXPECT_EQ(SafeArrayView(stored.Array()).GetByte(1), 0x1B);
   EXPECT_EQ(FindNameValue(fields, u"start_dt").AsDate(), 43234.375);
   EXPECT_TRUE(FindNameValue(fields, u"MISSING").IsMissingParameter());
 

@@ -69,18 +69,18 @@ TEST(SafeArray, IndicesRunFromLowerToUpperBoundWithoutOverflow) {
     SCOPED_TRACE(std::to_string(c.lower) + " + " + std::to_string(c.count));
     SafeArray array = SafeArray::CreateVector(VT_UI1, c.lower, c.count);
     for (ULONG k = 0; k < c.count; ++k) array.PutByte(c.indices[k], static_cast<BYTE>(k + 1));
-    EXPECT_EQ(safe_array::ElementCount(array.Get()), c.count);
+    EXPECT_EQ(SafeArrayView(array.Get()).Count(), c.count);
     EXPECT_EQ(array.Count(), c.count);
     std::vector<LONG> walked;
     std::vector<BYTE> bytes;
-    for (LONG i : safe_array::Indices(array.Get())) {
+    for (LONG i : SafeArrayView(array.Get()).Indices()) {
       walked.push_back(i);
       bytes.push_back(array.GetByte(i));
       ASSERT_LE(walked.size(), c.count);
     }
     EXPECT_EQ(walked, c.indices);
     for (ULONG k = 0; k < bytes.size(); ++k) EXPECT_EQ(bytes[k], k + 1);
-    const SafeArrayIndices indices = safe_array::Indices(array.Get());
+    const SafeArrayIndices indices = SafeArrayView(array.Get()).Indices();
     ASSERT_EQ(indices.size(), c.count);
     for (ULONG k = 0; k < c.count; ++k) EXPECT_EQ(indices[k], c.indices[k]);
   }
@@ -140,7 +140,7 @@ TEST(SafeArray, FailuresBecomeErrorsWithTheSystemText) {
   } cases[] = {
       {[&] { (void)array.GetVariant(2); }, DISP_E_BADINDEX, u"Invalid index."},
       {[&] { array.PutVariant(-1, Variant()); }, DISP_E_BADINDEX, u"Invalid index."},
-      {[&] { (void)safe_array::LowerBound(nullptr); }, E_INVALIDARG, u"The parameter is incorrect."},
+      {[&] { (void)SafeArrayView(nullptr).LowerBound(); }, E_INVALIDARG, u"The parameter is incorrect."},
   };
   for (const auto& c : cases) {
     const Failure failure = FailureOf(c.action);
@@ -150,16 +150,53 @@ TEST(SafeArray, FailuresBecomeErrorsWithTheSystemText) {
   }
 }
 
-TEST(SafeArray, LockedArraysRefuseToResize) {
+TEST(SafeArray, TheDataLockHoldsForItsScope) {
   SafeArray array = SafeArray::CreateVector(VT_UI1, 0, 2);
-  void* data = nullptr;
-  ASSERT_EQ(SafeArrayAccessData(array.Get(), &data), S_OK);
-  static_cast<BYTE*>(data)[1] = 0x42;
-  EXPECT_EQ(FailureOf([&] { array.Resize(3); }).code, DISP_E_ARRAYISLOCKED);
-  ASSERT_EQ(SafeArrayUnaccessData(array.Get()), S_OK);
+  {
+    const SafeArrayDataLock data = array.AccessData();
+    ASSERT_TRUE(data);
+    static_cast<BYTE*>(data.Get())[1] = 0x42;
+    EXPECT_EQ(FailureOf([&] { array.Resize(3); }).code, DISP_E_ARRAYISLOCKED);
+    // Locks nest: a second one neither fails nor ends the first.
+    {
+      const SafeArrayDataLock again = array.AccessData();
+      EXPECT_TRUE(again);
+    }
+    EXPECT_EQ(FailureOf([&] { array.Resize(3); }).code, DISP_E_ARRAYISLOCKED);
+  }
   EXPECT_EQ(array.GetByte(1), 0x42);
   array.Resize(3);
   EXPECT_EQ(array.Count(), 3u);
+  EXPECT_EQ(SafeArrayDestroy(array.Release()), S_OK) << "the lock was left held";
+
+  EXPECT_FALSE(SafeArrayView(nullptr).AccessData());
+}
+
+TEST(SafeArrayView, BorrowsTheArrayOfAVariantWithoutOwningIt) {
+  Variant list = Variant::FromArray(SafeArray::CreateVector(VT_VARIANT, kLongMin, 2));
+  {
+    const SafeArrayView view(list.Array());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view.Get(), list.Array());
+    EXPECT_EQ(view.ElementType(), VT_VARIANT);
+    EXPECT_EQ(view.LowerBound(), kLongMin);
+    EXPECT_EQ(view.UpperBound(), kLongMin + 1);
+    EXPECT_EQ(view.Count(), 2u);
+    view.PutVariant(kLongMin + 1, Variant::FromString(u"b"));
+    const SafeArrayView copy = view;
+    EXPECT_EQ(copy.GetVariant(kLongMin + 1).AsString(), u"b");
+  }
+  // The views are gone; the array is still the variant's, with what they wrote.
+  EXPECT_EQ(SafeArrayView(list.Array()).GetVariant(kLongMin + 1).AsString(), u"b");
+  EXPECT_EQ(SafeArrayView(list.Array()).GetVariant(kLongMin).Type(), VT_EMPTY);
+
+  // An owning array is a view as well; slicing it off borrows.
+  SafeArray owned = SafeArray::CreateVector(VT_UI1, kLongMax, 1);
+  const SafeArrayView borrowed = owned;
+  borrowed.PutByte(kLongMax, 0x7F);
+  EXPECT_EQ(owned.GetByte(kLongMax), 0x7F);
+  EXPECT_EQ(borrowed.Indices().size(), 1u);
+  EXPECT_EQ(*borrowed.Indices().begin(), kLongMax);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ std::vector<BYTE> Bytes(const Variant& value) {
   std::vector<BYTE> bytes;
   SAFEARRAY* array = value.Array();
   if (!array) return bytes;
-  EXPECT_EQ(safe_array::LowerBound(array), 0);
-  for (LONG i = 0; i <= safe_array::UpperBound(array); ++i) bytes.push_back(safe_array::GetByte(array, i));
+  EXPECT_EQ(SafeArrayView(array).LowerBound(), 0);
+  for (LONG i = 0; i <= SafeArrayView(array).UpperBound(); ++i) bytes.push_back(SafeArrayView(array).GetByte(i));
   return bytes;
 }
 
@@ -177,7 +177,7 @@ TEST(HexToByteArray, ConvertsPairsOfDigits) {
   EXPECT_EQ(Bytes(HexToByteArray(u"")), std::vector<BYTE>{});
   const Variant guid = HexToByteArray(u"00112233445566778899AABBCCDDEEFF");
   EXPECT_EQ(Bytes(guid).size(), 16u);
-  EXPECT_EQ(safe_array::UpperBound(guid.Array()), 15);
+  EXPECT_EQ(SafeArrayView(guid.Array()).UpperBound(), 15);
 }
 
 TEST(HexToByteArray, RejectsWithVariantErrors) {
@@ -258,10 +258,10 @@ TEST(CommaListToArray, KeepsEmptyPieces) {
   for (const auto& c : cases) {
     const Variant list = CommaListToArray(c.text);
     ASSERT_EQ(list.Type(), VT_ARRAY | VT_VARIANT);
-    EXPECT_EQ(safe_array::LowerBound(list.Array()), 0);
+    EXPECT_EQ(SafeArrayView(list.Array()).LowerBound(), 0);
     std::vector<std::u16string> pieces;
-    for (LONG i = 0; i <= safe_array::UpperBound(list.Array()); ++i)
-      pieces.push_back(safe_array::GetVariant(list.Array(), i).AsString());
+    for (LONG i = 0; i <= SafeArrayView(list.Array()).UpperBound(); ++i)
+      pieces.push_back(SafeArrayView(list.Array()).GetVariant(i).AsString());
     EXPECT_EQ(pieces, c.pieces) << std::string(c.text.begin(), c.text.end());
   }
 }

@@ -82,9 +82,9 @@ TEST(Variant, CopiesAreDeep) {
   Variant listCopy;
   listCopy = list;
   ASSERT_NE(listCopy.Array(), list.Array());
-  safe_array::PutVariant(listCopy.Array(), 0, Variant::FromInt32(1));
-  EXPECT_EQ(safe_array::GetVariant(list.Array(), 0).AsString(), u"abc");
-  EXPECT_EQ(safe_array::GetVariant(listCopy.Array(), 0).AsInt32(), 1);
+  SafeArrayView(listCopy.Array()).PutVariant(0, Variant::FromInt32(1));
+  EXPECT_EQ(SafeArrayView(list.Array()).GetVariant(0).AsString(), u"abc");
+  EXPECT_EQ(SafeArrayView(listCopy.Array()).GetVariant(0).AsInt32(), 1);
 
   copy = copy;  // self-assignment keeps the value
   EXPECT_EQ(copy.AsString(), u"abc");
