@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "platform/format_settings.h"
 #include "platform/text.h"
+#include "tests/support/error_capture.h"
 
 namespace {
 
@@ -70,9 +71,7 @@ TEST_F(LoggerTest, LevelFromIni) {
 TEST_F(LoggerTest, MissingIniIsReportedAndDefaultsApply) {
   Configure("[Logging]\nLevel=DEBUG\nFilePath=x.log\n");
   const std::u16string missing = Utf8ToUtf16((dir_ / "nothing.ini").string());
-  testing::internal::CaptureStderr();
-  LoadLogConfig(missing);
-  const std::string output = testing::internal::GetCapturedStderr();
+  const std::string output = ShownErrors([&] { LoadLogConfig(missing); });
   EXPECT_EQ(output, "[debug] Konfigurationsdatei nicht gefunden: " + Utf16ToUtf8(missing) + "\n");
   EXPECT_EQ(LogLevel(), kLogError);
   EXPECT_EQ(LogFilePath(), u"");
@@ -150,18 +149,14 @@ TEST_F(LoggerTest, LevelSuppressesDebugLines) {
 
 TEST_F(LoggerTest, WithoutFileLinesGoToDebugOutput) {
   Configure("[Logging]\nLevel=ERROR\n");
-  testing::internal::CaptureStderr();
-  LogError(u"no file");
-  const std::string output = testing::internal::GetCapturedStderr();
+  const std::string output = ShownErrors([] { LogError(u"no file"); });
   EXPECT_TRUE(std::regex_match(output, std::regex("\\[debug\\] [^\n]*: ERROR - no file\n"))) << output;
 }
 
 TEST_F(LoggerTest, UnopenableFileIsReportedAndTheCallerGoesOn) {
   const std::string path = (dir_ / "missing-folder" / "launch.log").string();
   Configure("[Logging]\nFilePath=" + path + "\n");
-  testing::internal::CaptureStderr();
-  LogError(u"lost");
-  const std::string output = testing::internal::GetCapturedStderr();
+  const std::string output = ShownErrors([] { LogError(u"lost"); });
   EXPECT_EQ(output, "[debug] Cannot open file \"" + path + "\". No such file or directory\n");
   EXPECT_FALSE(fs::exists(path));
 }
