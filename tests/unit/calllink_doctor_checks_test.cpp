@@ -43,8 +43,8 @@ class DoctorTest : public testing::Test {
 };
 
 TEST_F(DoctorTest, ChecksTheIniAsTheLauncherReadsIt) {
-  setenv("DOCTOR_TEST_DIR", dir_.c_str(), 1);
-  unsetenv("DOCTOR_TEST_UNSET");
+  ScopedEnvironmentVariable testDir("DOCTOR_TEST_DIR", dir_.string());
+  ScopedEnvironmentVariable unset("DOCTOR_TEST_UNSET", std::nullopt);
   fs::create_directories(dir_ / "logs");
   struct Case {
     std::string name;

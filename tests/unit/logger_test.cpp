@@ -13,6 +13,7 @@
 #include "platform/format_settings.h"
 #include "platform/text.h"
 #include "tests/support/error_capture.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ TEST_F(LoggerTest, MissingIniIsReportedAndDefaultsApply) {
 }
 
 TEST_F(LoggerTest, FilePathExpandsEnvironmentVariables) {
-  setenv("LOGGER_TEST_DIR", dir_.c_str(), 1);
+  ScopedEnvironmentVariable testDir("LOGGER_TEST_DIR", dir_.string());
+  ScopedEnvironmentVariable unknown("LOGGER_TEST_UNKNOWN", std::nullopt);
   struct Case {
     std::string written;
     std::string expected;
@@ -94,10 +96,9 @@ TEST_F(LoggerTest, FilePathExpandsEnvironmentVariables) {
     EXPECT_EQ(Utf16ToUtf8(LogFilePath()), c.expected) << c.written;
   }
   const std::string longDir(400, 'd');
-  setenv("LOGGER_TEST_DIR", longDir.c_str(), 1);
+  testDir.Set(longDir);
   Configure("[Logging]\nFilePath=%LOGGER_TEST_DIR%/launch.log\n");
   EXPECT_EQ(Utf16ToUtf8(LogFilePath()), longDir + "/launch.log");  // no 260-character cut
-  unsetenv("LOGGER_TEST_DIR");
 }
 
 TEST_F(LoggerTest, LinesCarryTimeStampSeparatorAndCrLf) {
