@@ -78,7 +78,7 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
     if (at < journal.calls.size()) ++at;
   }
   if (c.exactCallNames) {
-    EXPECT_EQ(journal.CallNames(), *c.exactCallNames) << "journal:\n" << Describe(journal.calls);
+    EXPECT_EQ(CallNames(journal.calls), *c.exactCallNames) << "journal:\n" << Describe(journal.calls);
   }
   for (const auto& absent : c.absentCalls)
     for (const auto& call : journal.calls)

@@ -4,7 +4,7 @@
 
 #include "tests/support/files.h"
 
-std::vector<std::string> Journal::CallNames() const {
+std::vector<std::string> CallNames(const std::vector<JournalCall>& calls) {
   std::vector<std::string> names;
   for (const JournalCall& call : calls) names.push_back(call.name);
   return names;

@@ -18,10 +18,12 @@ struct Journal {
   std::vector<std::string> malformed;  // lines that are neither
   std::string lastLine;
 
-  std::vector<std::string> CallNames() const;
   // The argument arrays of the calls with this name, in order.
   std::vector<std::string> ArgumentsOf(std::string_view name) const;
 };
+
+// The calls' names, in order.
+std::vector<std::string> CallNames(const std::vector<JournalCall>& calls);
 
 // The audit line of a library that unloaded with no object of it alive.
 inline constexpr char kAllReleasedAudit[] = R"({"audit":{"live":0}})";
