@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tests/support/files.h"
+#include "tests/support/refcrm_environment.h"
 
 namespace fs = std::filesystem;
 
@@ -15,29 +16,6 @@ std::string BuildName() {
 
 std::unique_ptr<LauncherDriver> MakeDriver() {
   return BuildName() == "windows" ? MakeWineDriver() : MakeNativeDriver();
-}
-
-Journal ReadJournal(const fs::path& path) {
-  Journal journal;
-  const std::string callPrefix = "{\"call\":\"";
-  const std::string argsKey = "\",\"args\":";
-  for (const std::string& line : ReadLines(path)) {
-    if (!line.empty()) journal.lastLine = line;
-    if (line.rfind("{\"audit\":", 0) == 0) {
-      journal.audits.push_back(line);
-    } else if (line.rfind(callPrefix, 0) == 0) {
-      auto nameEnd = line.find(argsKey);
-      if (nameEnd == std::string::npos || line.back() != '}') {
-        journal.malformed.push_back(line);
-        continue;
-      }
-      journal.calls.push_back({line.substr(callPrefix.size(), nameEnd - callPrefix.size()),
-                               line.substr(nameEnd + argsKey.size(), line.size() - nameEnd - argsKey.size() - 1)});
-    } else if (!line.empty()) {
-      journal.malformed.push_back(line);
-    }
-  }
-  return journal;
 }
 
 namespace {
@@ -66,9 +44,8 @@ LaunchResult LaunchCase(LauncherDriver& driver, const E2eCase& c, const fs::path
   }
   if (!levelGiven) request.iniText += "Level=DEBUG\r\n";
   if (!pathGiven) request.iniText += "FilePath=" + driver.LauncherPath(LogPath(dir, shared)) + "\r\n";
-  request.environment["REFCRM_DB"] = driver.LauncherPath(shared.database.value_or(dir / "crm.db"));
-  request.environment["REFCRM_JOURNAL"] = driver.LauncherPath(JournalPath(dir, shared));
-  if (!c.faults.empty()) request.environment["REFCRM_FAULTS"] = c.faults;
+  request.environment.merge(RefcrmVariables(driver.LauncherPath(shared.database.value_or(dir / "crm.db")),
+                                            driver.LauncherPath(JournalPath(dir, shared)), c.faults));
   return driver.Launch(request);
 }
 
@@ -90,20 +67,6 @@ CaseRun RunCase(LauncherDriver& driver, const E2eCase& c, const fs::path& dir, c
 std::string LogMessage(const std::string& line) {
   const auto separator = line.find(": ");
   return separator == std::string::npos ? line : line.substr(separator + 2);
-}
-
-void ExpectAllReleased(const Journal& journal) {
-  for (const auto& line : journal.malformed) ADD_FAILURE() << "unexpected journal line: " << line;
-  if (journal.calls.empty()) return;
-  ASSERT_EQ(journal.audits.size(), 1u) << "journal:\n" << JournalText(journal.calls);
-  EXPECT_EQ(journal.audits.back(), "{\"audit\":{\"live\":0}}");
-  EXPECT_EQ(journal.lastLine, journal.audits.back());
-}
-
-std::string JournalText(const std::vector<JournalCall>& calls) {
-  std::string text;
-  for (const auto& call : calls) text += "  " + call.name + " " + call.arguments.substr(0, 300) + "\n";
-  return text;
 }
 
 std::string LinesText(const std::vector<std::string>& lines) {

@@ -11,25 +11,11 @@
 
 #include "tests/e2e/case_table.h"
 #include "tests/e2e/driver.h"
+#include "tests/support/journal.h"
 
 // "posix", or "windows" when E2E_DRIVER=wine; and the driver for it.
 std::string BuildName();
 std::unique_ptr<LauncherDriver> MakeDriver();
-
-struct JournalCall {
-  std::string name;
-  std::string arguments;  // the JSON array as written
-};
-
-// Journal lines are {"call":"<name>","args":[...]}; the audit line is {"audit":{"live":N}}.
-struct Journal {
-  std::vector<JournalCall> calls;
-  std::vector<std::string> audits;
-  std::vector<std::string> malformed;  // lines that are neither
-  std::string lastLine;
-};
-
-Journal ReadJournal(const std::filesystem::path& path);
 
 // Files several runs share (the load test); each one not given lies in the run's own folder.
 struct SharedFiles {
@@ -54,9 +40,5 @@ CaseRun CollectCase(LauncherDriver& driver, const std::filesystem::path& dir, co
 
 // A log line's message: what follows its time stamp and ": ".
 std::string LogMessage(const std::string& line);
-// Test failures unless the journal has no malformed line and, when the CRM was loaded at all, ends with
-// its one audit line {"audit":{"live":0}}.
-void ExpectAllReleased(const Journal& journal);
 // For failure messages.
-std::string JournalText(const std::vector<JournalCall>& calls);
 std::string LinesText(const std::vector<std::string>& lines);

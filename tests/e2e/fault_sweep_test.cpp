@@ -66,12 +66,6 @@ int Occurrence(const std::vector<JournalCall>& calls, std::size_t index) {
                                         [&](const JournalCall& call) { return call.name == calls[index].name; }));
 }
 
-std::vector<std::string> Names(const std::vector<JournalCall>& calls) {
-  std::vector<std::string> names;
-  for (const auto& call : calls) names.push_back(call.name);
-  return names;
-}
-
 std::vector<std::string> ErrorLines(const CaseRun& run) {
   std::vector<std::string> errors;
   for (const auto& message : run.messages)
@@ -128,7 +122,7 @@ TEST_P(FaultSweepTest, EveryFailingCallEndsAtTheBoundary) {
     EXPECT_EQ(ErrorLines(run), std::vector<std::string>{"ERROR - " + text + "; Exception: EOleException / " + text})
         << "log:\n" << LinesText(run.logLines);
     const std::vector<JournalCall> expected(calls.begin(), calls.begin() + static_cast<long>(k) + 1);
-    EXPECT_EQ(Names(run.journal.calls), Names(expected)) << "journal:\n" << JournalText(run.journal.calls);
+    EXPECT_EQ(CallNames(run.journal.calls), CallNames(expected)) << "journal:\n" << JournalText(run.journal.calls);
     ExpectAllReleased(run.journal);
   }
 }
@@ -171,7 +165,7 @@ TEST_P(FaultSweepTest, NullAndWrongKindAnswersEndAsTheCommandsSay) {
       switch (outcome.kind) {
         case Outcome::kAsWithoutFault:
           EXPECT_EQ(run.launch.boxes, baseline_.launch.boxes);
-          EXPECT_EQ(Names(run.journal.calls), Names(calls)) << "journal:\n" << JournalText(run.journal.calls);
+          EXPECT_EQ(CallNames(run.journal.calls), CallNames(calls)) << "journal:\n" << JournalText(run.journal.calls);
           EXPECT_EQ(errors, ErrorLines(baseline_));
           break;
         case Outcome::kBoundary:

@@ -77,7 +77,7 @@ TEST(LoadTest, FiftyLaunchersAtOnceShareOneLogAndOneDatabase) {
   }
   EXPECT_EQ(created.size(), static_cast<std::size_t>(kLaunchers));
   EXPECT_EQ(journal.audits.size(), static_cast<std::size_t>(kLaunchers));
-  for (const std::string& audit : journal.audits) EXPECT_EQ(audit, "{\"audit\":{\"live\":0}}");
+  for (const std::string& audit : journal.audits) EXPECT_EQ(audit, kAllReleasedAudit);
 
   // Fifty rows in the one database.
   refcrm::Connection database = refcrm::Connection::Open(Utf8ToUtf16(shared.database->string()), true);

@@ -1,31 +1,30 @@
 // The built library as a host meets it: found through the registry file, loaded, used, unloaded.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "crm/crm_interfaces.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/variant.h"
-#include "tests/refcrm/test_environment.h"
+#include "tests/support/com_apartment_scope.h"
+#include "tests/support/journal.h"
+#include "tests/support/refcrm_environment.h"
 
 namespace {
 
 class CoCreateTest : public testing::Test {
  protected:
   void SetUp() override {
-    const std::string registry = environment.Folder() + "/com-registry.ini";
+    const std::filesystem::path registry = environment.Folder() / "com-registry.ini";
     std::ofstream(registry) << "; the reference CRM\n{7d3c2a10-4e55-4b1f-9a62-1c0d5e8f3b01}=" << REFCRM_LIBRARY << "\n";
-    setenv("COM_REGISTRY", registry.c_str(), 1);
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-  }
-  void TearDown() override {
-    CoUninitialize();
-    unsetenv("COM_REGISTRY");
+    environment.UseComRegistry(registry);
+    ASSERT_TRUE(apartment.Succeeded());
   }
 
-  ServerEnvironment environment;
+  RefcrmEnvironment environment;
+  ComApartmentScope apartment;
 };
 
 TEST_F(CoCreateTest, ServesTheApplicationAndAuditsWhenUnloaded) {
@@ -57,10 +56,10 @@ TEST_F(CoCreateTest, ServesTheApplicationAndAuditsWhenUnloaded) {
   }
   // Everything released: the library may go, and says so in the journal as it does.
   CoFreeUnusedLibraries();
-  const auto journal = environment.Journal();
-  ASSERT_FALSE(journal.empty());
-  EXPECT_EQ(journal.front().rfind("{\"call\":\"ICrmApplication.Logon\"", 0), 0u);
-  EXPECT_EQ(journal.back(), "{\"audit\":{\"live\":0}}");
+  const Journal journal = environment.ReadJournal();
+  ASSERT_FALSE(journal.calls.empty());
+  EXPECT_EQ(journal.calls.front().name, "ICrmApplication.Logon");
+  ExpectAllReleased(journal);
 }
 
 TEST_F(CoCreateTest, UnknownClassIsNotRegistered) {

@@ -8,7 +8,7 @@
 #include "platform/com/variant.h"
 #include "refcrm/class_factory.h"
 #include "refcrm/object_audit.h"
-#include "tests/refcrm/test_environment.h"
+#include "tests/support/refcrm_environment.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ class ServerTest : public testing::Test {
     return result;
   }
 
-  ServerEnvironment environment;
+  RefcrmEnvironment environment;
   long liveBefore = 0;
   ComPtr<ICrmApplication> app;
 };
@@ -272,7 +272,7 @@ TEST_F(ServerTest, JournalsEveryCallWithItsArguments) {
       R"({"call":"ICrmView.Execute","args":[]})",
       R"({"call":"ICrmView.Invoke","args":[{"vt":"BSTR","v":"BringToFront"},{"vt":"EMPTY"}]})",
   };
-  EXPECT_EQ(environment.Journal(), expected);
+  EXPECT_EQ(environment.JournalLines(), expected);
 }
 
 TEST_F(ServerTest, FaultsFailReturnNothingOrTheWrongKind) {
@@ -326,7 +326,7 @@ TEST_F(ServerTest, AuditCountsLiveObjectsAndUnloadWaitsForThem) {
   EXPECT_EQ(refcrm::LiveObjects(), liveBefore);
   EXPECT_EQ(refcrm::CanUnloadNow(), liveBefore == 0 ? S_OK : S_FALSE);
   refcrm::WriteAudit();
-  EXPECT_EQ(environment.Journal().back(), "{\"audit\":{\"live\":0}}");
+  EXPECT_EQ(environment.JournalLines().back(), "{\"audit\":{\"live\":0}}");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 #include "refcrm/server_error.h"
-#include "tests/refcrm/test_environment.h"
+#include "tests/support/refcrm_environment.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using namespace refcrm;
 
 class StoreTest : public testing::Test {
  protected:
-  ServerEnvironment environment;
+  RefcrmEnvironment environment;
   std::shared_ptr<Store> store = Store::OpenDefault();
 
   // The error text of a refused or failing query.

@@ -9,6 +9,9 @@
 #include "base/text.h"
 #include "calllink/command.h"
 #include "tests/support/files.h"
+#include "tests/support/journal.h"
+#include "tests/support/refcrm_environment.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace {
 
@@ -40,8 +43,8 @@ class DoctorTest : public testing::Test {
 };
 
 TEST_F(DoctorTest, ChecksTheIniAsTheLauncherReadsIt) {
-  setenv("DOCTOR_TEST_DIR", dir_.c_str(), 1);
-  unsetenv("DOCTOR_TEST_UNSET");
+  ScopedEnvironmentVariable testDir("DOCTOR_TEST_DIR", dir_.string());
+  ScopedEnvironmentVariable unset("DOCTOR_TEST_UNSET", std::nullopt);
   fs::create_directories(dir_ / "logs");
   struct Case {
     std::string name;
@@ -158,7 +161,7 @@ TEST_F(DoctorTest, FindsTheCrmClassInTheComRegistryFile) {
        Verdict::kFail, "is not registered (looked in " + registry.string() + ")"},
   };
   std::ofstream(server) << "";
-  setenv("COM_REGISTRY", registry.c_str(), 1);
+  ScopedEnvironmentVariable comRegistry("COM_REGISTRY", registry.string());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(registry) << c.registryText;
@@ -166,16 +169,13 @@ TEST_F(DoctorTest, FindsTheCrmClassInTheComRegistryFile) {
     EXPECT_EQ(check.verdict, c.verdict) << Utf16ToUtf8(check.text);
     EXPECT_NE(Utf16ToUtf8(check.text).find(c.said), std::string::npos) << Utf16ToUtf8(check.text);
   }
-  unsetenv("COM_REGISTRY");
 }
 
 // The whole command against the reference CRM: INI and class checks, logging on, the exit code.
 TEST_F(DoctorTest, DoctorConnectsToTheCrmAndAnswersWithItsExitCode) {
   WriteIni("[Logging]\nLevel=DEBUG\nFilePath=" + (dir_ / "launcher.log").string() + "\n");
-  setenv("COM_REGISTRY", LAUNCHER_BUILD_DIR "/launcher/com-registry.ini", 1);
-  setenv("REFCRM_DB", (dir_ / "crm.db").c_str(), 1);
-  setenv("REFCRM_JOURNAL", (dir_ / "journal.jsonl").c_str(), 1);
-  unsetenv("REFCRM_FAULTS");
+  RefcrmEnvironment crm;
+  crm.UseComRegistry(LAUNCHER_BUILD_DIR "/launcher/com-registry.ini");
 
   CommandOutput output;
   EXPECT_EQ(RunCalllink({u"doctor", u"--connect", u"--launcher", Launcher()}, output), kExitOk)
@@ -184,11 +184,11 @@ TEST_F(DoctorTest, DoctorConnectsToTheCrmAndAnswersWithItsExitCode) {
   EXPECT_NE(out.find("OK    CRM: connected and logged on (user A11CE000000000000000000000000001)\n"), std::string::npos)
       << out;
   EXPECT_TRUE(out.ends_with("doctor: 0 FAIL, 0 WARN\n")) << out;
-  const std::vector<std::string> journal = ReadLines(dir_ / "journal.jsonl");
-  ASSERT_FALSE(journal.empty());
-  EXPECT_NE(journal.front().find("ICrmApplication.Logon"), std::string::npos);
+  const Journal journal = crm.ReadJournal();
+  ASSERT_FALSE(journal.calls.empty());
+  EXPECT_EQ(journal.calls.front().name, "ICrmApplication.Logon");
 
-  setenv("REFCRM_FAULTS", "ICrmApplication.Logon=0x80070005:Anmeldung verweigert", 1);
+  crm.SetFaults("ICrmApplication.Logon=0x80070005:Anmeldung verweigert");
   output = {};
   EXPECT_EQ(RunCalllink({u"doctor", u"--connect", u"--launcher", Launcher()}, output), kExitFailed);
   EXPECT_NE(Utf16ToUtf8(output.out).find("FAIL  CRM: connecting or logging on failed: EOleException: Anmeldung "
@@ -199,8 +199,6 @@ TEST_F(DoctorTest, DoctorConnectsToTheCrmAndAnswersWithItsExitCode) {
   output = {};
   EXPECT_EQ(RunCalllink({u"doctor", u"--bogus"}, output), kExitUsage);
   EXPECT_NE(Utf16ToUtf8(output.err).find("usage: calllink doctor"), std::string::npos);
-  unsetenv("REFCRM_FAULTS");
-  unsetenv("COM_REGISTRY");
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 // test the server library must be unloadable, which it only is when no object of it is alive; it then
 // writes its audit line to the journal.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -17,7 +16,12 @@
 #include "crm/views.h"
 #include "logging/logger.h"
 #include "platform/com/hresult.h"
+#include "tests/support/com_apartment_scope.h"
+#include "tests/support/error_capture.h"
 #include "tests/support/files.h"
+#include "tests/support/journal.h"
+#include "tests/support/refcrm_environment.h"
+#include "tests/support/scoped_log_config.h"
 #include "values/typed_values.h"
 #include "values/variant_text.h"
 
@@ -28,66 +32,51 @@ namespace fs = std::filesystem;
 class CrmClientTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("crm_client_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-    journal_ = dir_ / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".jsonl");
-    fs::remove(journal_);
-    log_ = dir_ / "launcher.log";
-    fs::remove(log_);
-    std::ofstream(dir_ / "launcher.ini") << "[Logging]\nLevel=ERROR\nFilePath=" << log_.string() << "\n";
-    LoadLogConfig(Utf8ToUtf16((dir_ / "launcher.ini").string()));
-
-    setenv("COM_REGISTRY", LAUNCHER_BUILD_DIR "/launcher/com-registry.ini", 1);
-    setenv("REFCRM_DB", (dir_ / "crm.db").c_str(), 1);
-    setenv("REFCRM_JOURNAL", journal_.c_str(), 1);
-    unsetenv("REFCRM_FAULTS");
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    environment_.UseComRegistry(LAUNCHER_BUILD_DIR "/launcher/com-registry.ini");
+    ASSERT_TRUE(apartment_.Succeeded());
   }
 
   void TearDown() override {
     CoFreeUnusedLibraries();
-    CoUninitialize();
     if (usedCrm_) {
-      auto lines = Journal();
-      ASSERT_FALSE(lines.empty());
-      EXPECT_EQ(lines.back(), "{\"audit\":{\"live\":0}}") << "the server library is still in use";
+      const Journal journal = environment_.ReadJournal();
+      ASSERT_FALSE(journal.calls.empty());
+      ASSERT_FALSE(journal.audits.empty()) << "the server library is still in use";
+      ExpectAllReleased(journal);
     }
-    unsetenv("REFCRM_FAULTS");
   }
 
   ComPtr<ICrmApplication> Connect() {
     usedCrm_ = true;
     return ConnectCrm();
   }
-  std::vector<std::string> Journal() const { return ReadLines(journal_); }
-  std::vector<std::string> JournalCalls(const std::string& name) const {
-    std::vector<std::string> calls;
-    for (const auto& line : Journal())
-      if (line.rfind("{\"call\":\"" + name + "\"", 0) == 0) calls.push_back(line);
-    return calls;
-  }
+  // The argument arrays of the calls of this name the CRM received.
+  std::vector<std::string> Calls(std::string_view name) const { return environment_.ReadJournal().ArgumentsOf(name); }
   std::vector<std::string> LogLines() const { return ReadLines(log_); }
 
-  fs::path dir_, journal_, log_;
+  RefcrmEnvironment environment_;
+  const fs::path log_ = environment_.Folder() / "launcher.log";
+  ScopedLogConfig logConfig_{environment_.Folder() / "launcher.ini",
+                             "[Logging]\nLevel=ERROR\nFilePath=" + log_.string() + "\n"};
+  ComApartmentScope apartment_;
   bool usedCrm_ = false;
 };
 
 TEST_F(CrmClientTest, ConnectingLogsOn) {
   ComPtr<ICrmApplication> app = Connect();
   ASSERT_TRUE(app);
-  EXPECT_EQ(JournalCalls("ICrmApplication.Logon"),
-            std::vector<std::string>{"{\"call\":\"ICrmApplication.Logon\",\"args\":[{\"vt\":\"BOOL\",\"v\":true},"
-                                     "{\"vt\":\"I4\",\"v\":0},{\"vt\":\"I4\",\"v\":0},{\"vt\":\"I4\",\"v\":0},"
-                                     "{\"vt\":\"I4\",\"v\":0}]}"});
+  EXPECT_EQ(Calls("ICrmApplication.Logon"),
+            std::vector<std::string>{R"([{"vt":"BOOL","v":true},{"vt":"I4","v":0},{"vt":"I4","v":0},)"
+                                     R"({"vt":"I4","v":0},{"vt":"I4","v":0}])"});
   SessionInfo session = ReadSessionInfo(*app.Get());
   EXPECT_EQ(session.UserId(), u"A11CE000000000000000000000000001");
   EXPECT_FALSE(session.Session().empty());
 }
 
 TEST_F(CrmClientTest, AnUnregisteredClassNamesTheClassIdentifier) {
-  const fs::path registry = dir_ / "empty-registry.ini";
+  const fs::path registry = environment_.Folder() / "empty-registry.ini";
   std::ofstream(registry) << "; nothing registered\n";
-  setenv("COM_REGISTRY", registry.c_str(), 1);
+  environment_.UseComRegistry(registry);
   try {
     ConnectCrm();
     FAIL() << "connected without a registered server";
@@ -124,7 +113,7 @@ TEST_F(CrmClientTest, LookupReportsOneSeveralOrNoRecord) {
       EXPECT_EQ(lookup.guid.Type(), VT_EMPTY);
     }
   }
-  EXPECT_EQ(JournalCalls("ICrmQuery.SetAccessScope").size(), std::size(cases));
+  EXPECT_EQ(Calls("ICrmQuery.SetAccessScope").size(), std::size(cases));
 }
 
 TEST_F(CrmClientTest, NoRecordWritesOneErrorLineNamingTheCondition) {
@@ -149,7 +138,7 @@ TEST_F(CrmClientTest, ATableThatIsNoIdentifierNeverReachesTheCrm) {
       EXPECT_EQ(error.ClassName(), u"ELinkError");
     }
   }
-  EXPECT_TRUE(JournalCalls("ICrmApplication.CreateService").empty());
+  EXPECT_TRUE(Calls("ICrmApplication.CreateService").empty());
 }
 
 TEST(SqlTextTest, IdentifiersAndLiterals) {
@@ -187,29 +176,28 @@ TEST_F(CrmClientTest, MalformedViewIdentifiersSendNoQuery) {
   ComPtr<ICrmApplication> app = Connect();
   for (const char16_t* id : {u"0x0A0G", u"0x0A 0B", u"", u"0x", u"x0A0B", u"0x0A0B "}) {
     SCOPED_TRACE(Utf16ToUtf8(id));
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(OpenViewByGuid(id, *app.Get()), ViewOpening::kNotFound);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the box is the launcher's to show
+    ViewOpening opening = ViewOpening::kOpened;
+    EXPECT_EQ(ShownErrors([&] { opening = OpenViewByGuid(id, *app.Get()); }), "");  // the launcher shows the box
+    EXPECT_EQ(opening, ViewOpening::kNotFound);
   }
-  EXPECT_TRUE(JournalCalls("ICrmApplication.CreateService").empty());
+  EXPECT_TRUE(Calls("ICrmApplication.CreateService").empty());
 }
 
 TEST_F(CrmClientTest, AStoredViewGetsItsParametersVerbatim) {
   ComPtr<ICrmApplication> app = Connect();
   EXPECT_EQ(OpenViewByGuid(u"0x0a0b", *app.Get()), ViewOpening::kOpened);
-  EXPECT_EQ(JournalCalls("ICrmView.SetParameters"),
-            std::vector<std::string>{
-                "{\"call\":\"ICrmView.SetParameters\",\"args\":[{\"vt\":\"BSTR\",\"v\":\"|F|=Datum\\r\\n2018-05-14\"}]}"});
-  EXPECT_TRUE(JournalCalls("ICrmView.SetContext").empty());
-  EXPECT_EQ(JournalCalls("ICrmView.Invoke").size(), 1u);
+  EXPECT_EQ(Calls("ICrmView.SetParameters"),
+            std::vector<std::string>{R"([{"vt":"BSTR","v":"|F|=Datum\r\n2018-05-14"}])"});
+  EXPECT_TRUE(Calls("ICrmView.SetContext").empty());
+  EXPECT_EQ(Calls("ICrmView.Invoke").size(), 1u);
 }
 
 TEST_F(CrmClientTest, AMissingStoredViewIsReportedNotOpened) {
   ComPtr<ICrmApplication> app = Connect();
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(OpenViewByGuid(u"0x0A0C", *app.Get()), ViewOpening::kNotFound);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_TRUE(JournalCalls("ICrmApplication.CreateComponent").empty());
+  ViewOpening opening = ViewOpening::kOpened;
+  EXPECT_EQ(ShownErrors([&] { opening = OpenViewByGuid(u"0x0A0C", *app.Get()); }), "");
+  EXPECT_EQ(opening, ViewOpening::kNotFound);
+  EXPECT_TRUE(Calls("ICrmApplication.CreateComponent").empty());
 }
 
 TEST_F(CrmClientTest, ComponentParameterTexts) {
@@ -226,15 +214,12 @@ TEST_F(CrmClientTest, ComponentParameterTexts) {
   for (const Case& c : cases) OpenComponent(u"pKvoxCalendar.KvoxCalendarView", c.parameterText, *app.Get());
   OpenRecordList(u"ADDRESS", u"NAME LIKE 'A%'", *app.Get());
 
-  auto sent = JournalCalls("ICrmView.SetParameters");
+  auto sent = Calls("ICrmView.SetParameters");
   ASSERT_EQ(sent.size(), std::size(cases) + 1);
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(sent[i], std::string("{\"call\":\"ICrmView.SetParameters\",\"args\":[{\"vt\":\"BSTR\",\"v\":\"") +
-                           cases[i].sent + "\"}]}");
-  EXPECT_EQ(sent.back(),
-            "{\"call\":\"ICrmView.SetParameters\",\"args\":[{\"vt\":\"BSTR\",\"v\":\"|F|=TableName\\r\\nADDRESS\\r\\n"
-            "|F|=WHERESTR\\r\\nNAME LIKE 'A%'\\r\\n\\r\\n\"}]}");
-  EXPECT_EQ(JournalCalls("ICrmView.SetContext").size(), std::size(cases) + 1);
+    EXPECT_EQ(sent[i], std::string(R"([{"vt":"BSTR","v":")") + cases[i].sent + R"("}])");
+  EXPECT_EQ(sent.back(), R"([{"vt":"BSTR","v":"|F|=TableName\r\nADDRESS\r\n|F|=WHERESTR\r\nNAME LIKE 'A%'\r\n\r\n"}])");
+  EXPECT_EQ(Calls("ICrmView.SetContext").size(), std::size(cases) + 1);
 }
 
 // Every CRM call on the way fails once in turn: the error carries the server's text and class, and
@@ -276,7 +261,7 @@ TEST_F(CrmClientTest, AFailingCallAtEachStepIsAnError) {
   ComPtr<ICrmApplication> app = Connect();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.faults);
-    setenv("REFCRM_FAULTS", c.faults, 1);
+    environment_.SetFaults(c.faults);
     try {
       c.run(*app.Get());
       ADD_FAILURE() << "no error";
@@ -293,11 +278,11 @@ TEST_F(CrmClientTest, AFailingCallAtEachStepIsAnError) {
 }
 
 TEST_F(CrmClientTest, ANullHostLeavesTheComponentWithoutParameters) {
-  setenv("REFCRM_FAULTS", "ICrmApplication.GetHost=null", 1);
+  environment_.SetFaults("ICrmApplication.GetHost=null");
   ComPtr<ICrmApplication> app = Connect();
   EXPECT_THROW(OpenComponent(u"pKvoxCalendar.KvoxCalendarView", u"A=1", *app.Get()), ECrmError);
-  EXPECT_EQ(JournalCalls("ICrmApplication.CreateComponent").size(), 1u);
-  EXPECT_TRUE(JournalCalls("ICrmView.SetParameters").empty());
+  EXPECT_EQ(Calls("ICrmApplication.CreateComponent").size(), 1u);
+  EXPECT_TRUE(Calls("ICrmView.SetParameters").empty());
 }
 
 }  // namespace

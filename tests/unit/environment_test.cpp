@@ -1,15 +1,16 @@
 #include "platform/environment.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "base/text.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace {
 
 TEST(ExpandEnvironmentVariables, ReplacesKnownNamesOnly) {
-  setenv("ENV_TEST_A", "/tmp/a", 1);
-  setenv("ENV_TEST_U", "Müller", 1);
+  ScopedEnvironmentVariable a("ENV_TEST_A", "/tmp/a");
+  ScopedEnvironmentVariable u("ENV_TEST_U", "Müller");
+  ScopedEnvironmentVariable unknown("ENV_TEST_UNKNOWN", std::nullopt);
   struct Case {
     std::u16string text;
     std::u16string expanded;
@@ -25,8 +26,6 @@ TEST(ExpandEnvironmentVariables, ReplacesKnownNamesOnly) {
       {u"no percent", u"no percent"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ExpandEnvironmentVariables(c.text), c.expanded) << Utf16ToUtf8(c.text);
-  unsetenv("ENV_TEST_A");
-  unsetenv("ENV_TEST_U");
 }
 
 }  // namespace

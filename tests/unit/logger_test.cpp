@@ -12,6 +12,8 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "platform/format_settings.h"
+#include "tests/support/error_capture.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace {
 
@@ -70,16 +72,15 @@ TEST_F(LoggerTest, LevelFromIni) {
 TEST_F(LoggerTest, MissingIniIsReportedAndDefaultsApply) {
   Configure("[Logging]\nLevel=DEBUG\nFilePath=x.log\n");
   const std::u16string missing = Utf8ToUtf16((dir_ / "nothing.ini").string());
-  testing::internal::CaptureStderr();
-  LoadLogConfig(missing);
-  const std::string output = testing::internal::GetCapturedStderr();
+  const std::string output = ShownErrors([&] { LoadLogConfig(missing); });
   EXPECT_EQ(output, "[debug] Konfigurationsdatei nicht gefunden: " + Utf16ToUtf8(missing) + "\n");
   EXPECT_EQ(LogLevel(), kLogError);
   EXPECT_EQ(LogFilePath(), u"");
 }
 
 TEST_F(LoggerTest, FilePathExpandsEnvironmentVariables) {
-  setenv("LOGGER_TEST_DIR", dir_.c_str(), 1);
+  ScopedEnvironmentVariable testDir("LOGGER_TEST_DIR", dir_.string());
+  ScopedEnvironmentVariable unknown("LOGGER_TEST_UNKNOWN", std::nullopt);
   struct Case {
     std::string written;
     std::string expected;
@@ -95,10 +96,9 @@ TEST_F(LoggerTest, FilePathExpandsEnvironmentVariables) {
     EXPECT_EQ(Utf16ToUtf8(LogFilePath()), c.expected) << c.written;
   }
   const std::string longDir(400, 'd');
-  setenv("LOGGER_TEST_DIR", longDir.c_str(), 1);
+  testDir.Set(longDir);
   Configure("[Logging]\nFilePath=%LOGGER_TEST_DIR%/launch.log\n");
   EXPECT_EQ(Utf16ToUtf8(LogFilePath()), longDir + "/launch.log");  // no 260-character cut
-  unsetenv("LOGGER_TEST_DIR");
 }
 
 TEST_F(LoggerTest, LinesCarryTimeStampSeparatorAndCrLf) {
@@ -150,18 +150,14 @@ TEST_F(LoggerTest, LevelSuppressesDebugLines) {
 
 TEST_F(LoggerTest, WithoutFileLinesGoToDebugOutput) {
   Configure("[Logging]\nLevel=ERROR\n");
-  testing::internal::CaptureStderr();
-  LogError(u"no file");
-  const std::string output = testing::internal::GetCapturedStderr();
+  const std::string output = ShownErrors([] { LogError(u"no file"); });
   EXPECT_TRUE(std::regex_match(output, std::regex("\\[debug\\] [^\n]*: ERROR - no file\n"))) << output;
 }
 
 TEST_F(LoggerTest, UnopenableFileIsReportedAndTheCallerGoesOn) {
   const std::string path = (dir_ / "missing-folder" / "launch.log").string();
   Configure("[Logging]\nFilePath=" + path + "\n");
-  testing::internal::CaptureStderr();
-  LogError(u"lost");
-  const std::string output = testing::internal::GetCapturedStderr();
+  const std::string output = ShownErrors([] { LogError(u"lost"); });
   EXPECT_EQ(output, "[debug] Cannot open file \"" + path + "\". No such file or directory\n");
   EXPECT_FALSE(fs::exists(path));
 }

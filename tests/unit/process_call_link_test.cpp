@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 
 #include "base/error.h"
 #include "base/text.h"
 #include "logging/logger.h"
 #include "platform/format_settings.h"
+#include "tests/support/error_capture.h"
+#include "tests/support/scoped_log_config.h"
 
 namespace {
 
@@ -30,9 +33,8 @@ class ProcessCallLinkTest : public testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("process_call_link_test_" + std::to_string(getpid()));
     fs::create_directories(dir_);
-    std::ofstream(dir_ / "launcher.ini") << "[Logging]\nLevel=DEBUG\nFilePath=" << (dir_ / "launch.log").string()
-                                         << "\n";
-    LoadLogConfig(Utf8ToUtf16((dir_ / "launcher.ini").string()));
+    logConfig_.emplace(dir_ / "launcher.ini",
+                       "[Logging]\nLevel=DEBUG\nFilePath=" + (dir_ / "launch.log").string() + "\n");
     saved_ = platform::ProcessFormatSettings();
     platform::ProcessFormatSettings().shortDateFormat = u"dd/mm/yyyy";
     platform::ProcessFormatSettings().longTimeFormat = u"hh:nn:ss.zzz";
@@ -48,16 +50,13 @@ class ProcessCallLinkTest : public testing::Test {
   }
   void TearDown() override {
     platform::ProcessFormatSettings() = saved_;
-    std::ofstream(dir_ / "launcher.ini", std::ios::trunc) << "[Logging]\n";
-    LoadLogConfig(Utf8ToUtf16((dir_ / "launcher.ini").string()));
+    logConfig_.reset();
     fs::remove_all(dir_);
   }
 
   // Runs the link; returns what the user saw (the boxes, one line each).
   std::string Run(std::u16string_view link) {
-    testing::internal::CaptureStderr();
-    ProcessCallLink(link, commands_);
-    return testing::internal::GetCapturedStderr();
+    return ShownErrors([&] { ProcessCallLink(link, commands_); });
   }
   std::string Log() const {
     std::ifstream file(dir_ / "launch.log", std::ios::binary);
@@ -65,6 +64,7 @@ class ProcessCallLinkTest : public testing::Test {
   }
 
   fs::path dir_;
+  std::optional<ScopedLogConfig> logConfig_;
   platform::FormatSettings saved_;
   platform::FormatSettings recordFormats_;
   LinkCommands commands_;

@@ -15,7 +15,9 @@
 
 #include "tests/e2e/wine_driver.h"
 #include "tests/support/files.h"
+#include "tests/support/journal.h"
 #include "tests/support/process.h"
+#include "tests/support/refcrm_environment.h"
 
 #ifndef LAUNCHER_VERSION
 #define LAUNCHER_VERSION ""
@@ -34,7 +36,6 @@ namespace fs = std::filesystem;
 constexpr char kRecordNotFound[] =
     "Der Datensatz konnte nicht gefunden werden oder Sie verfügen nicht über ausreichend Rechte.";
 constexpr char kInstallFolder[] = "Tarnvik Launcher";
-constexpr char kAudit[] = "{\"audit\":{\"live\":0}}";
 constexpr std::chrono::seconds kWineTimeout{120};
 
 fs::path MsiPath() {
@@ -132,8 +133,8 @@ class InstallerTest : public testing::Test {
     run.program = DriveC() / "windows" / "system32" / "start.exe";
     run.arguments = {link};
     run.alsoImage = "launcher.exe";
-    run.environment = {{"REFCRM_DB", wine::WindowsPath(caseDir / "crm.db")},
-                       {"REFCRM_JOURNAL", wine::WindowsPath(caseDir / "journal.jsonl")}};
+    run.environment =
+        RefcrmVariables(wine::WindowsPath(caseDir / "crm.db"), wine::WindowsPath(caseDir / "journal.jsonl"));
     run.workingDirectory = caseDir;
     return wine::RunWatched(run);
   }
@@ -184,11 +185,11 @@ TEST_F(InstallerTest, InstalledPerMachineClickedLinksStartTheLauncherAndUninstal
     const wine::RunResult run = Click(scheme + ":" + c.link, caseDir);
     EXPECT_EQ(run.exitCode, 0) << run.diagnostics;
     EXPECT_EQ(run.boxes, c.boxes) << run.diagnostics;
-    const std::vector<std::string> journal = ReadLines(caseDir / "journal.jsonl");
-    ASSERT_FALSE(journal.empty()) << "the launcher did not reach the CRM";
+    const Journal journal = ReadJournal(caseDir / "journal.jsonl");
+    ASSERT_FALSE(journal.calls.empty()) << "the launcher did not reach the CRM";
     const std::string journalText = ReadText(caseDir / "journal.jsonl");
     EXPECT_NE(journalText.find(c.journalHolds), std::string::npos) << journalText;
-    EXPECT_EQ(journal.back(), kAudit);
+    ExpectAllReleased(journal);
   }
   // The launcher got each link whole: the first one is in its log as the shell handed it over.
   const std::string log = ReadText(root_ / "launcher.log");

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "tests/e2e/wine_driver.h"
+#include "tests/support/refcrm_environment.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ class LauncherWindowsTest : public testing::Test {
     run.environment = launch.environment;
     run.environment["LANG"] = launch.locale;
     run.environment["LC_ALL"] = launch.locale;
-    run.environment.emplace("REFCRM_DB", wine::WindowsPath(outcome.dir / "crm.db"));
-    run.environment.emplace("REFCRM_JOURNAL", wine::WindowsPath(outcome.dir / "journal.jsonl"));
+    run.environment.merge(
+        RefcrmVariables(wine::WindowsPath(outcome.dir / "crm.db"), wine::WindowsPath(outcome.dir / "journal.jsonl")));
     run.workingDirectory = outcome.dir;
     outcome.run = wine::RunWatched(run);
     outcome.log = ReadBytes(outcome.dir / "launcher.log");
