@@ -1,5 +1,6 @@
 #include "launcher/link_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -69,16 +70,17 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 std::vector<std::u16string> SplitLink(std::u16string_view link) {
   std::vector<std::u16string> segments;
   if (link.empty()) return segments;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = link.find_first_of(u"/?", start);
-    if (end == std::u16string_view::npos) {
-      segments.emplace_back(link.substr(start));
-      return segments;
+  const auto isDelimiter = [](char16_t c) { return c == u'/' || c == u'?'; };
+  segments.reserve(1 + static_cast<std::size_t>(std::count_if(link.begin(), link.end(), isDelimiter)));
+  const char16_t* start = link.data();
+  for (const char16_t* p = start; p != link.data() + link.size(); ++p) {
+    if (isDelimiter(*p)) {
+      segments.emplace_back(start, p);
+      start = p + 1;
     }
-    segments.emplace_back(link.substr(start, end - start));
-    start = end + 1;
   }
+  segments.emplace_back(start, link.data() + link.size());
+  return segments;
 }
 
 namespace {
@@ -183,22 +185,42 @@ std::u16string PercentDecode(std::u16string_view text) {
   return out;
 }
 
-std::u16string ParameterList::Name(int index) const {
-  const std::u16string& item = items_[index];
-  const std::size_t equals = item.find(u'=');
-  return equals == std::u16string::npos ? std::u16string() : item.substr(0, equals);
+ParameterList::ParameterList(const std::vector<std::u16string>& items) {
+  std::size_t size = 0;
+  for (const std::u16string& item : items) size += item.size();
+  text_.reserve(size);
+  items_.reserve(items.size());
+  for (const std::u16string& item : items) {
+    const std::size_t start = text_.size();
+    text_ += item;
+    AddItem(start);
+  }
 }
 
-std::u16string ParameterList::ValueFromIndex(int index) const {
-  const std::u16string& item = items_[index];
-  const std::size_t equals = item.find(u'=');
-  return equals == std::u16string::npos ? std::u16string() : item.substr(equals + 1);
+// The item is the text from `start` to the end of text_.
+void ParameterList::AddItem(std::size_t start) {
+  const std::size_t equals = std::u16string_view(text_).substr(start).find(u'=');
+  items_.push_back({start, text_.size() - start, equals});
+}
+
+std::u16string_view ParameterList::ItemView(int index) const {
+  const Span& item = items_[index];
+  return std::u16string_view(text_).substr(item.start, item.size);
+}
+
+std::u16string_view ParameterList::NameView(int index) const {
+  const Span& item = items_[index];
+  return item.equals == std::u16string_view::npos ? std::u16string_view() : ItemView(index).substr(0, item.equals);
+}
+
+std::u16string_view ParameterList::ValueView(int index) const {
+  const Span& item = items_[index];
+  return item.equals == std::u16string_view::npos ? std::u16string_view() : ItemView(index).substr(item.equals + 1);
 }
 
 int ParameterList::IndexOfName(std::u16string_view name) const {
   for (int i = 0; i < Count(); ++i) {
-    const std::size_t equals = items_[i].find(u'=');
-    if (equals != std::u16string::npos && SameName(std::u16string_view(items_[i]).substr(0, equals), name)) return i;
+    if (items_[i].equals != std::u16string_view::npos && SameName(NameView(i), name)) return i;
   }
   return -1;
 }
@@ -213,36 +235,40 @@ void ParameterList::Delete(int index) { items_.erase(items_.begin() + index); }
 ParameterList ParseParameterList(std::u16string_view text) {
   // A NUL ends the text, as it ends a C string.
   text = text.substr(0, text.find(u'\0'));
-  std::vector<std::u16string> items;
+  ParameterList list;
+  // Every item is a piece of the text or, quoted, shorter than its piece: the text never grows.
+  list.text_.reserve(text.size());
+  list.items_.reserve(1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u'&')));
+  std::u16string& out = list.text_;
   std::size_t pos = 0;
   const std::size_t n = text.size();
   while (pos < n) {
-    std::u16string item;
+    const std::size_t start = out.size();
     if (text[pos] == u'"') {
       // Quoted: up to the next lone quote, "" standing for one; unterminated, it takes the rest.
       ++pos;
       while (pos < n) {
         if (text[pos] == u'"') {
           if (pos + 1 < n && text[pos + 1] == u'"') {
-            item.push_back(u'"');
+            out.push_back(u'"');
             pos += 2;
             continue;
           }
           ++pos;
           break;
         }
-        item.push_back(text[pos++]);
+        out.push_back(text[pos++]);
       }
     } else {
       const std::size_t end = std::min(text.find(u'&', pos), n);
-      item.assign(text.substr(pos, end - pos));
+      out.append(text.substr(pos, end - pos));
       pos = end;
     }
-    items.push_back(std::move(item));
+    list.AddItem(start);
     if (pos < n && text[pos] == u'&') {
       ++pos;
-      if (pos == n) items.emplace_back();
+      if (pos == n) list.AddItem(out.size());
     }
   }
-  return ParameterList(std::move(items));
+  return list;
 }
