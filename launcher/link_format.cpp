@@ -1,6 +1,5 @@
 #include "launcher/link_format.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -70,11 +69,10 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 std::vector<std::u16string> SplitLink(std::u16string_view link) {
   std::vector<std::u16string> segments;
   if (link.empty()) return segments;
-  const auto isDelimiter = [](char16_t c) { return c == u'/' || c == u'?'; };
-  segments.reserve(1 + static_cast<std::size_t>(std::count_if(link.begin(), link.end(), isDelimiter)));
+  segments.reserve(8);  // a link has five segments, a navigator link a few more
   const char16_t* start = link.data();
   for (const char16_t* p = start; p != link.data() + link.size(); ++p) {
-    if (isDelimiter(*p)) {
+    if (*p == u'/' || *p == u'?') {
       segments.emplace_back(start, p);
       start = p + 1;
     }
@@ -238,7 +236,6 @@ ParameterList ParseParameterList(std::u16string_view text) {
   ParameterList list;
   // Every item is a piece of the text or, quoted, shorter than its piece: the text never grows.
   list.text_.reserve(text.size());
-  list.items_.reserve(1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u'&')));
   std::u16string& out = list.text_;
   std::size_t pos = 0;
   const std::size_t n = text.size();

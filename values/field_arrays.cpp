@@ -59,13 +59,16 @@ std::size_t FieldArrays::SlotOf(std::u16string_view name) const {
   }
 }
 
-void FieldArrays::IndexLastField() {
-  if (2 * names_.size() > slots_.size()) {
+void FieldArrays::Append(std::u16string_view name, Variant value) {
+  if (2 * (names_.size() + 1) > slots_.size()) {
     slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), 0);
+    names_.reserve(slots_.size() / 2);
+    values_.reserve(slots_.size() / 2);
     for (std::size_t i = 0; i < names_.size(); ++i) slots_[SlotOf(names_[i])] = i + 1;
-  } else {
-    slots_[SlotOf(names_.back())] = names_.size();
   }
+  names_.emplace_back(name);
+  values_.push_back(std::move(value));
+  slots_[SlotOf(names_.back())] = names_.size();
 }
 
 void AddNameValue(FieldArrays& fields, std::u16string_view name, Variant value) {
@@ -76,9 +79,7 @@ void AddNameValue(FieldArrays& fields, std::u16string_view name, Variant value) 
       return;
     }
   }
-  fields.names_.emplace_back(name);
-  fields.values_.push_back(std::move(value));
-  fields.IndexLastField();
+  fields.Append(name, std::move(value));
 }
 
 Variant FindNameValue(const FieldArrays& fields, std::u16string_view name) {

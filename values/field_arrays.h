@@ -34,8 +34,9 @@ class FieldArrays {
   void MakeArrays() const;
   // The slot that holds the name's position, or the free slot where it would go; slots_ must not be empty.
   std::size_t SlotOf(std::u16string_view name) const;
-  // Enters the last field into the index, growing it first when it would be more than half full.
-  void IndexLastField();
+  // Appends a name not there yet, growing the index (and the vectors with it) when it would be more than
+  // half full.
+  void Append(std::u16string_view name, Variant value);
 
   Variant none_;  // what both arrays are while there is no field
   std::vector<std::u16string> names_;
