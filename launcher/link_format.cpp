@@ -1,5 +1,6 @@
 #include "launcher/link_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -70,15 +71,13 @@ std::vector<std::u16string> SplitLink(std::u16string_view link) {
   std::vector<std::u16string> segments;
   if (link.empty()) return segments;
   segments.reserve(8);  // a link has five segments, a navigator link a few more
-  const char16_t* start = link.data();
-  for (const char16_t* p = start; p != link.data() + link.size(); ++p) {
-    if (*p == u'/' || *p == u'?') {
-      segments.emplace_back(start, p);
-      start = p + 1;
-    }
+  const auto isDelimiter = [](char16_t c) { return c == u'/' || c == u'?'; };
+  for (auto start = link.begin();;) {
+    const auto end = std::find_if(start, link.end(), isDelimiter);
+    segments.emplace_back(start, end);
+    if (end == link.end()) return segments;
+    start = end + 1;
   }
-  segments.emplace_back(start, link.data() + link.size());
-  return segments;
 }
 
 namespace {
@@ -232,7 +231,7 @@ void ParameterList::Delete(int index) { items_.erase(items_.begin() + index); }
 
 ParameterList ParseParameterList(std::u16string_view text) {
   // A NUL ends the text, as it ends a C string.
-  text = text.substr(0, text.find(u'\0'));
+  text = std::u16string_view(text.begin(), std::find(text.begin(), text.end(), u'\0'));
   ParameterList list;
   // Every item is a piece of the text or, quoted, shorter than its piece: the text never grows.
   list.text_.reserve(text.size());
@@ -257,9 +256,9 @@ ParameterList ParseParameterList(std::u16string_view text) {
         out.push_back(text[pos++]);
       }
     } else {
-      const std::size_t end = std::min(text.find(u'&', pos), n);
-      out.append(text.substr(pos, end - pos));
-      pos = end;
+      const auto end = std::find(text.begin() + pos, text.end(), u'&');
+      out.append(text.begin() + pos, end);
+      pos = static_cast<std::size_t>(end - text.begin());
     }
     list.AddItem(start);
     if (pos < n && text[pos] == u'&') {
