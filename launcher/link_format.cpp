@@ -235,6 +235,7 @@ ParameterList ParseParameterList(std::u16string_view text) {
   ParameterList list;
   // Every item is a piece of the text or, quoted, shorter than its piece: the text never grows.
   list.text_.reserve(text.size());
+  list.items_.reserve(16);  // links carry a dozen items or fewer; more only grow the vector
   std::u16string& out = list.text_;
   std::size_t pos = 0;
   const std::size_t n = text.size();
