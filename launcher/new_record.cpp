@@ -50,8 +50,8 @@ void FillNewRecordContent(std::u16string_view table, std::u16string_view paramet
       const std::u16string_view name = items.NameView(i), written = items.ValueView(i);
       using Use = NewRecordItem::Use;
       const Use use = EqualsIgnoringAsciiCase(name, u"Link") ? Use::kLink : isDocument ? Use::kDeferred : Use::kField;
-      const NewRecordItem& item =
-          content.items.emplace_back(use, std::u16string(name), std::u16string(written), PercentDecode(written));
+      content.items.push_back({use, std::u16string(name), std::u16string(written), PercentDecode(written)});
+      const NewRecordItem& item = content.items.back();
       if (use == Use::kLink)
         AddNameValue(content.deferred, u"AddLinkEx", CommaListToArray(item.text));
       else
