@@ -1,5 +1,8 @@
 #include "base/link_format.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "base/hex.h"
@@ -54,14 +57,12 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 std::vector<std::u16string> SplitLink(std::u16string_view link) {
   std::vector<std::u16string> segments;
   if (link.empty()) return segments;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = link.find_first_of(u"/?", start);
-    if (end == std::u16string_view::npos) {
-      segments.emplace_back(link.substr(start));
-      return segments;
-    }
-    segments.emplace_back(link.substr(start, end - start));
+  segments.reserve(8);  // a link has five segments, a navigator link a few more
+  const auto isDelimiter = [](char16_t c) { return c == u'/' || c == u'?'; };
+  for (auto start = link.begin();;) {
+    const auto end = std::find_if(start, link.end(), isDelimiter);
+    segments.emplace_back(start, end);
+    if (end == link.end()) return segments;
     start = end + 1;
   }
 }
@@ -168,22 +169,42 @@ std::u16string PercentDecode(std::u16string_view text) {
   return out;
 }
 
-std::u16string ParameterList::Name(int index) const {
-  const std::u16string& item = items_[index];
-  const std::size_t equals = item.find(u'=');
-  return equals == std::u16string::npos ? std::u16string() : item.substr(0, equals);
+ParameterList::ParameterList(const std::vector<std::u16string>& items) {
+  std::size_t size = 0;
+  for (const std::u16string& item : items) size += item.size();
+  text_.reserve(size);
+  items_.reserve(items.size());
+  for (const std::u16string& item : items) {
+    const std::size_t start = text_.size();
+    text_ += item;
+    AddItem(start);
+  }
 }
 
-std::u16string ParameterList::ValueFromIndex(int index) const {
-  const std::u16string& item = items_[index];
-  const std::size_t equals = item.find(u'=');
-  return equals == std::u16string::npos ? std::u16string() : item.substr(equals + 1);
+// The item is the text from `start` to the end of text_.
+void ParameterList::AddItem(std::size_t start) {
+  const std::size_t equals = std::u16string_view(text_).substr(start).find(u'=');
+  items_.push_back({start, text_.size() - start, equals});
+}
+
+std::u16string_view ParameterList::ItemView(int index) const {
+  const Span& item = items_[index];
+  return std::u16string_view(text_).substr(item.start, item.size);
+}
+
+std::u16string_view ParameterList::NameView(int index) const {
+  const Span& item = items_[index];
+  return item.equals == std::u16string_view::npos ? std::u16string_view() : ItemView(index).substr(0, item.equals);
+}
+
+std::u16string_view ParameterList::ValueView(int index) const {
+  const Span& item = items_[index];
+  return item.equals == std::u16string_view::npos ? std::u16string_view() : ItemView(index).substr(item.equals + 1);
 }
 
 int ParameterList::IndexOfName(std::u16string_view name) const {
   for (int i = 0; i < Count(); ++i) {
-    const std::size_t equals = items_[i].find(u'=');
-    if (equals != std::u16string::npos && SameName(std::u16string_view(items_[i]).substr(0, equals), name)) return i;
+    if (items_[i].equals != std::u16string_view::npos && SameName(NameView(i), name)) return i;
   }
   return -1;
 }
@@ -197,37 +218,41 @@ void ParameterList::Delete(int index) { items_.erase(items_.begin() + index); }
 
 ParameterList ParseParameterList(std::u16string_view text) {
   // A NUL ends the text, as it ends a C string.
-  text = text.substr(0, text.find(u'\0'));
-  std::vector<std::u16string> items;
+  text = std::u16string_view(text.begin(), std::find(text.begin(), text.end(), u'\0'));
+  ParameterList list;
+  // Every item is a piece of the text or, quoted, shorter than its piece: the text never grows.
+  list.text_.reserve(text.size());
+  list.items_.reserve(16);  // links carry a dozen items or fewer; more only grow the vector
+  std::u16string& out = list.text_;
   std::size_t pos = 0;
   const std::size_t n = text.size();
   while (pos < n) {
-    std::u16string item;
+    const std::size_t start = out.size();
     if (text[pos] == u'"') {
       // Quoted: up to the next lone quote, "" standing for one; unterminated, it takes the rest.
       ++pos;
       while (pos < n) {
         if (text[pos] == u'"') {
           if (pos + 1 < n && text[pos + 1] == u'"') {
-            item.push_back(u'"');
+            out.push_back(u'"');
             pos += 2;
             continue;
           }
           ++pos;
           break;
         }
-        item.push_back(text[pos++]);
+        out.push_back(text[pos++]);
       }
     } else {
-      const std::size_t end = std::min(text.find(u'&', pos), n);
-      item.assign(text.substr(pos, end - pos));
-      pos = end;
+      const auto end = std::find(text.begin() + pos, text.end(), u'&');
+      out.append(text.begin() + pos, end);
+      pos = static_cast<std::size_t>(end - text.begin());
     }
-    items.push_back(std::move(item));
+    list.AddItem(start);
     if (pos < n && text[pos] == u'&') {
       ++pos;
-      if (pos == n) items.emplace_back();
+      if (pos == n) list.AddItem(out.size());
     }
   }
-  return ParameterList(std::move(items));
+  return list;
 }

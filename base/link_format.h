@@ -12,17 +12,22 @@ std::vector<std::u16string> SplitLink(std::u16string_view link);
 // Decodes %XX (bytes) and %uXXXX (UTF-16 code units) escapes, then reads the bytes as UTF-8.
 std::u16string PercentDecode(std::u16string_view text);
 
-// The items of an "&"-delimited parameter text, with name=value access.
+// The items of an "&"-delimited parameter text, with name=value access. The items' characters are kept
+// in one text, so a list costs two allocations however many items it has; the *View accessors lend
+// parts of it, valid while the list lives unchanged.
 class ParameterList {
  public:
-  explicit ParameterList(std::vector<std::u16string> items) : items_(std::move(items)) {}
+  explicit ParameterList(const std::vector<std::u16string>& items);
 
   int Count() const { return static_cast<int>(items_.size()); }
-  const std::u16string& Item(int index) const { return items_[index]; }
+  std::u16string Item(int index) const { return std::u16string(ItemView(index)); }
+  std::u16string_view ItemView(int index) const;
   // Text before the first "="; empty for an item without "=".
-  std::u16string Name(int index) const;
+  std::u16string Name(int index) const { return std::u16string(NameView(index)); }
+  std::u16string_view NameView(int index) const;
   // Text after the first "="; empty for an item without "=".
-  std::u16string ValueFromIndex(int index) const;
+  std::u16string ValueFromIndex(int index) const { return std::u16string(ValueView(index)); }
+  std::u16string_view ValueView(int index) const;
   // The value of the first item with "=" whose name equals `name`, ignoring case; empty when none.
   std::u16string Value(std::u16string_view name) const;
   // Index of that item, or -1.
@@ -30,7 +35,19 @@ class ParameterList {
   void Delete(int index);
 
  private:
-  std::vector<std::u16string> items_;
+  friend ParameterList ParseParameterList(std::u16string_view text);
+  ParameterList() = default;
+
+  // Where an item's characters lie in text_, and where its first "=" lies in the item (npos: none).
+  struct Span {
+    std::size_t start;
+    std::size_t size;
+    std::size_t equals;
+  };
+  void AddItem(std::size_t start);
+
+  std::u16string text_;
+  std::vector<Span> items_;
 };
 
 ParameterList ParseParameterList(std::u16string_view text);

@@ -103,8 +103,6 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
-char16_t AsciiToLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
 std::u16string AsciiLower(std::u16string_view text) {
   std::u16string out(text);
   for (char16_t& c : out) c = AsciiToLower(c);

@@ -28,32 +28,34 @@ void FillNewRecordContent(std::u16string_view table, std::u16string_view paramet
   if (items.Count() == 0) {
     fields = FieldArrays::MissingParameter();
   } else {
+    content.items.reserve(static_cast<std::size_t>(items.Count()));
     // These two values are handed over as written, without a second decoding.
     for (auto [name, marker] : {std::pair{u"TemplateGUID", u"|F|=TEMPLATEGUID"},
                                 std::pair{u"ITDWORKFLOWGUID", u"|F|=ITDWORKFLOWGUID"}}) {
-      std::u16string value = items.Value(name);
+      const int index = items.IndexOfName(name);
+      const std::u16string_view value = index < 0 ? std::u16string_view() : items.ValueView(index);
       if (value.empty()) continue;
       // Each line of the parameter text is a marker or a value: a line break would let the value add
       // markers of its own (another TableName, say). Identifiers never hold one.
-      if (value.find_first_of(u"\r\n") != std::u16string::npos)
-        throw ELinkError(u"Der Wert von " + std::u16string(name) + u" enthält einen Zeilenumbruch: \"" + value +
-                         u"\"");
+      if (value.find_first_of(u"\r\n") != std::u16string_view::npos)
+        throw ELinkError(u"Der Wert von " + std::u16string(name) + u" enthält einen Zeilenumbruch: \"" +
+                         std::u16string(value) + u"\"");
       content.parameters.append(marker).append(u"\r\n").append(value).append(u"\r\n");
-      const int index = items.IndexOfName(name);
-      content.items.push_back({NewRecordItem::Use::kLine, items.Name(index), value, value});
+      content.items.push_back({NewRecordItem::Use::kLine, std::u16string(items.NameView(index)),
+                               std::u16string(value), std::u16string(value)});
       items.Delete(index);
     }
     const bool isDocument = EqualsIgnoringAsciiCase(table, u"DOCUMENT");
     for (int i = 0; i < items.Count(); ++i) {
-      std::u16string value = PercentDecode(items.ValueFromIndex(i));
-      std::u16string name = items.Name(i);
+      const std::u16string_view name = items.NameView(i), written = items.ValueView(i);
       using Use = NewRecordItem::Use;
       const Use use = EqualsIgnoringAsciiCase(name, u"Link") ? Use::kLink : isDocument ? Use::kDeferred : Use::kField;
-      content.items.push_back({use, name, items.ValueFromIndex(i), value});
+      content.items.push_back({use, std::u16string(name), std::u16string(written), PercentDecode(written)});
+      const NewRecordItem& item = content.items.back();
       if (use == Use::kLink)
-        AddNameValue(content.deferred, u"AddLinkEx", CommaListToArray(value));
+        AddNameValue(content.deferred, u"AddLinkEx", CommaListToArray(item.text));
       else
-        AddNameValue(use == Use::kDeferred ? content.deferred : fields, name, TypedParamValue(value));
+        AddNameValue(use == Use::kDeferred ? content.deferred : fields, name, TypedParamValue(item.text));
     }
   }
 

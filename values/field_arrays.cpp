@@ -1,5 +1,8 @@
 #include "values/field_arrays.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/text.h"
 
 FieldArrays FieldArrays::MissingParameter() {
@@ -37,19 +40,50 @@ void FieldArrays::MakeArrays() const {
   arraysCurrent_ = true;
 }
 
-void AddNameValue(FieldArrays& fields, std::u16string_view name, const Variant& value) {
-  fields.arraysCurrent_ = false;
-  std::u16string key = AsciiLower(name);
-  if (const auto entry = fields.index_.find(key); entry != fields.index_.end()) {
-    fields.values_[entry->second] = value;
-    return;
+namespace {
+
+// FNV-1a over the ASCII-lower-case characters.
+std::size_t HashIgnoringAsciiCase(std::u16string_view text) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (char16_t c : text) hash = (hash ^ AsciiToLower(c)) * 1099511628211u;
+  return static_cast<std::size_t>(hash);
+}
+
+}  // namespace
+
+std::size_t FieldArrays::SlotOf(std::u16string_view name) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = HashIgnoringAsciiCase(name) & mask;; slot = (slot + 1) & mask) {
+    const std::size_t entry = slots_[slot];
+    if (entry == 0 || EqualsIgnoringAsciiCase(names_[entry - 1], name)) return slot;
   }
-  fields.names_.emplace_back(name);
-  fields.values_.push_back(value);
-  fields.index_.emplace(std::move(key), fields.names_.size() - 1);
+}
+
+void FieldArrays::Append(std::u16string_view name, Variant value) {
+  if (2 * (names_.size() + 1) > slots_.size()) {
+    slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), 0);
+    names_.reserve(slots_.size() / 2);
+    values_.reserve(slots_.size() / 2);
+    for (std::size_t i = 0; i < names_.size(); ++i) slots_[SlotOf(names_[i])] = i + 1;
+  }
+  names_.emplace_back(name);
+  values_.push_back(std::move(value));
+  slots_[SlotOf(names_.back())] = names_.size();
+}
+
+void AddNameValue(FieldArrays& fields, std::u16string_view name, Variant value) {
+  fields.arraysCurrent_ = false;
+  if (!fields.slots_.empty()) {
+    if (const std::size_t entry = fields.slots_[fields.SlotOf(name)]; entry != 0) {
+      fields.values_[entry - 1] = std::move(value);
+      return;
+    }
+  }
+  fields.Append(name, std::move(value));
 }
 
 Variant FindNameValue(const FieldArrays& fields, std::u16string_view name) {
-  const auto entry = fields.index_.find(AsciiLower(name));
-  return entry == fields.index_.end() ? Variant() : fields.values_[entry->second];
+  if (fields.slots_.empty()) return Variant();
+  const std::size_t entry = fields.slots_[fields.SlotOf(name)];
+  return entry == 0 ? Variant() : fields.values_[entry - 1];
 }

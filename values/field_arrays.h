@@ -4,14 +4,13 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/com/variant.h"
 
 // Names are unique ignoring ASCII case and keep the letter case of their first use; each value is kept in
-// the form in which it was added. The pairs are collected in vectors with an index by name, so adding n
-// fields costs O(n); the automation arrays are made when they are first asked for after a change.
+// the form in which it was added. The pairs are collected in vectors with a hash index by name, so adding
+// n fields costs O(n); the automation arrays are made when they are first asked for after a change.
 class FieldArrays {
  public:
   // No fields yet: Names() and Values() give the empty value.
@@ -29,21 +28,28 @@ class FieldArrays {
   const Variant& ValueAt(std::size_t i) const { return values_[i]; }
 
  private:
-  friend void AddNameValue(FieldArrays& fields, std::u16string_view name, const Variant& value);
+  friend void AddNameValue(FieldArrays& fields, std::u16string_view name, Variant value);
   friend Variant FindNameValue(const FieldArrays& fields, std::u16string_view name);
 
   void MakeArrays() const;
+  // The slot that holds the name's position, or the free slot where it would go; slots_ must not be empty.
+  std::size_t SlotOf(std::u16string_view name) const;
+  // Appends a name not there yet, growing the index (and the vectors with it) when it would be more than
+  // half full.
+  void Append(std::u16string_view name, Variant value);
 
   Variant none_;  // what both arrays are while there is no field
   std::vector<std::u16string> names_;
   std::vector<Variant> values_;
-  std::unordered_map<std::u16string, std::size_t> index_;  // ASCII-lower-case name -> position
+  // Open addressing over the names, hashed ignoring ASCII case: position + 1 in each used slot, 0 in a free
+  // one; a power of two slots, at least twice the fields. No allocation per field.
+  std::vector<std::size_t> slots_;
   // The automation arrays, made from the vectors on demand.
   mutable bool arraysCurrent_ = false;
   mutable Variant namesArray_, valuesArray_;
 };
 
 // Replaces the value of an existing name (compared ignoring ASCII case), or appends name and value.
-void AddNameValue(FieldArrays& fields, std::u16string_view name, const Variant& value);
+void AddNameValue(FieldArrays& fields, std::u16string_view name, Variant value);
 // A copy of the value stored for the name; the empty value when there is none.
 Variant FindNameValue(const FieldArrays& fields, std::u16string_view name);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "base/date_time.h"
 #include "base/error.h"
@@ -61,18 +60,19 @@ std::optional<int> Field(std::u16string_view text, std::size_t position, std::si
   return TryStrToInt32(Mid(text, position, count));
 }
 
-// Splits at every "(" and ")"; empty pieces stay.
-std::vector<std::u16string_view> SplitAtParentheses(std::u16string_view text) {
-  std::vector<std::u16string_view> pieces;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'(' || text[i] == u')') {
-      pieces.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
+// A "type(argument)" text read as TypedParamValue reads it: the type word is the text before the first
+// "(" or ")", the argument the text between that and the next one (or the end).
+struct TypedText {
+  std::u16string_view word;
+  std::u16string_view argument;
+};
+
+std::optional<TypedText> ReadTypedText(std::u16string_view text) {
+  if (text.find(u'(') == std::u16string_view::npos) return std::nullopt;
+  const auto isParenthesis = [](char16_t c) { return c == u'(' || c == u')'; };
+  const auto open = std::find_if(text.begin(), text.end(), isParenthesis);
+  const auto close = std::find_if(open + 1, text.end(), isParenthesis);
+  return TypedText{std::u16string_view(text.begin(), open), std::u16string_view(open + 1, close)};
 }
 
 }  // namespace
@@ -213,33 +213,31 @@ std::u16string VariantGuidToHex(const Variant& value) {
 }
 
 Variant CommaListToArray(std::u16string_view text) {
-  std::vector<std::u16string_view> pieces;
-  if (!text.empty()) {
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = text.find(u',', start)) != std::u16string_view::npos; start = comma + 1)
-      pieces.push_back(text.substr(start, comma - start));
-    pieces.push_back(text.substr(start));
+  const std::size_t count = text.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u','));
+  SafeArray array = SafeArray::CreateVector(VT_VARIANT, 0, static_cast<ULONG>(count));
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t comma = std::min(text.find(u',', start), text.size());
+    array.PutVariant(static_cast<LONG>(i), Variant::FromString(text.substr(start, comma - start)));
+    start = comma + 1;
   }
-  SafeArray array = SafeArray::CreateVector(VT_VARIANT, 0, static_cast<ULONG>(pieces.size()));
-  for (std::size_t i = 0; i < pieces.size(); ++i)
-    array.PutVariant(static_cast<LONG>(i), Variant::FromString(pieces[i]));
   return Variant::FromArray(std::move(array));
 }
 
 std::optional<std::u16string> TypeWordOf(std::u16string_view text) {
-  if (text.find(u'(') == std::u16string_view::npos) return std::nullopt;
-  return AsciiLower(SplitAtParentheses(text)[0]);
+  const std::optional<TypedText> typed = ReadTypedText(text);
+  if (!typed) return std::nullopt;
+  return AsciiLower(typed->word);
 }
 
 Variant TypedParamValue(std::u16string_view text) {
-  const std::optional<std::u16string> typeWord = TypeWordOf(text);
-  if (!typeWord) return Variant::FromString(text);
-  const std::u16string& type = *typeWord;
-  const std::u16string_view argument = SplitAtParentheses(text)[1];
-  if (type == u"date") return Variant::FromDate(IsoDateToDateTime(argument));
-  if (type == u"datetime") return Variant::FromDate(IsoDateTimeToDateTime(argument));
-  if (type == u"int") return Variant::FromInt32(StrToInt32(argument));
-  if (type == u"float") return Variant::FromDouble(StrToFloat(argument));
-  if (type == u"guid") return HexGuidToVariant(argument);
+  const std::optional<TypedText> typed = ReadTypedText(text);
+  if (!typed) return Variant::FromString(text);
+  const auto is = [&](std::u16string_view word) { return EqualsIgnoringAsciiCase(typed->word, word); };
+  if (is(u"date")) return Variant::FromDate(IsoDateToDateTime(typed->argument));
+  if (is(u"datetime")) return Variant::FromDate(IsoDateTimeToDateTime(typed->argument));
+  if (is(u"int")) return Variant::FromInt32(StrToInt32(typed->argument));
+  if (is(u"float")) return Variant::FromDouble(StrToFloat(typed->argument));
+  if (is(u"guid")) return HexGuidToVariant(typed->argument);
   return Variant::FromString(text);
 }
