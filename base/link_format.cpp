@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/hex.h"
 #include "base/text.h"
 
@@ -99,73 +103,176 @@ std::size_t EscapedSequence(const char16_t* p, const char16_t* end, int lead, ch
 // decodes the same whatever stands around it; so plain characters, ASCII escapes and well-formed escaped
 // sequences are written out at once, and only a run of escapes that holds something else goes through
 // the general decoder, as a whole. The result is never longer than the text.
-std::u16string PercentDecode(std::u16string_view text) {
-  std::u16string out(text.size(), u'\0');
-  char16_t* o = out.data();
-  const char16_t* p = text.data();
-  const char16_t* const end = p + text.size();
+namespace {
+
+// Copies plain characters up to the next "%" or surrogate (or the end) and returns where it stopped. With
+// SSE2 eight characters are looked at and stored at once; the store may run ahead of the copy, which the
+// caller's room allows: the output never gets ahead of the text.
+const char16_t* CopyPlainRun(const char16_t* p, const char16_t* end, char16_t*& o) {
+#if defined(__SSE2__)
+  const __m128i percent = _mm_set1_epi16(u'%');
+  const __m128i surrogateBits = _mm_set1_epi16(static_cast<short>(0xF800));
+  const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+  while (end - p >= 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stops = _mm_or_si128(_mm_cmpeq_epi16(units, percent),
+                                       _mm_cmpeq_epi16(_mm_and_si128(units, surrogateBits), surrogate));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), units);
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (mask != 0) {
+      const int plain = __builtin_ctz(mask) / 2;
+      o += plain;
+      return p + plain;
+    }
+    p += 8;
+    o += 8;
+  }
+#endif
+  while (p < end && *p != u'%' && !IsSurrogate(*p)) *o++ = *p++;
+  return p;
+}
+
+// The common escapes without a branch on which one it is: "%" and two digits below 80, or a two-byte
+// sequence written as two escapes. Returns the text characters taken, 0 for anything else. The choice
+// is made with masks: a branch here goes either way at random on ordinary links, and mispredicted
+// branches cost more than everything else the decoder does.
+std::size_t DecodeShortEscape(const char16_t* p, const char16_t* end, char16_t*& o) {
+  if (end - p < 6 || p[0] != u'%') return 0;
+  // A character that is no digit makes the value negative, as unsigned outside every range tested below.
+  const unsigned lead = static_cast<unsigned>(HexDigitValue(p[1]) * 16 | HexDigitValue(p[2]));
+  const unsigned next = static_cast<unsigned>(HexDigitValue(p[4]) * 16 | HexDigitValue(p[5]));
+  const unsigned ascii = lead < 0x80;
+  const unsigned pair = (lead - 0xC2 <= 0xDF - 0xC2) & (p[3] == u'%') & (next - 0x80 <= 0xBF - 0x80);
+  const unsigned taken = 3 * ascii + 6 * pair;  // never both
+  if (taken == 0) return 0;
+  const unsigned pairCharacter = (lead & 0x1F) << 6 | (next & 0x3F);
+  const unsigned asciiMask = 0u - ascii;
+  *o++ = static_cast<char16_t>((lead & asciiMask) | (pairCharacter & ~asciiMask));
+  return taken;
+}
+
+// One character or escaped piece at `p` by every rule; `run` and `decodedRun` are scratch space.
+const char16_t* DecodeToken(const char16_t* p, const char16_t* end, char16_t*& o, std::string& run,
+                            std::u16string& decodedRun) {
+  const char16_t c = *p;
+  if (c != u'%') {
+    if (!IsSurrogate(c)) {
+      *o++ = c;
+      return p + 1;
+    }
+    if (IsHighSurrogate(c) && p + 1 < end && IsLowSurrogate(p[1])) {
+      *o++ = c;
+      *o++ = p[1];
+      return p + 2;
+    }
+    *o++ = kReplacement;  // a lone surrogate stands for no character
+    return p + 1;
+  }
+  const int byte = PlainEscapeByte(p, end);
+  if (byte >= 0 && byte < 0x80) {
+    *o++ = static_cast<char16_t>(byte);
+    return p + 3;
+  }
+  char32_t character;
+  if (const std::size_t taken = byte > 0 ? EscapedSequence(p, end, byte, character) : 0) {
+    if (character < 0x10000) {
+      *o++ = static_cast<char16_t>(character);
+    } else {
+      *o++ = static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+    }
+    return p + taken;
+  }
+  // Any other run of escapes: collect its bytes up to the next plain character and decode them together.
+  // Every byte took two text characters or more, so the run's characters fit where its escapes stood.
+  run.clear();
+  while (p < end && *p == u'%') {
+    const std::size_t rest = static_cast<std::size_t>(end - p);
+    const bool wide = rest > 1 && (p[1] == u'u' || p[1] == u'U');
+    const std::size_t digitsStart = wide ? 2 : 1;
+    const std::size_t digitCount = std::min<std::size_t>(wide ? 4 : 2, rest > digitsStart ? rest - digitsStart : 0);
+    if (const std::optional<unsigned> value = HexValue(std::u16string_view(p + digitsStart, digitCount))) {
+      if (wide) {
+        const char16_t unit = static_cast<char16_t>(*value);
+        run += Utf16ToUtf8(std::u16string_view(&unit, 1));  // a lone surrogate gives U+FFFD
+      } else {
+        run.push_back(static_cast<char>(*value));
+      }
+    }
+    p += std::min(rest, digitsStart + digitCount);
+  }
+  decodedRun.clear();
+  AppendUtf8AsUtf16(run, decodedRun);
+  o = std::copy(decodedRun.begin(), decodedRun.end(), o);
+  return p;
+}
+
+// Decodes what starts at `p`: a run of plain characters, then one escape or other piece. `scratch` is
+// for the rare pieces that need the general decoder.
+struct Scratch {
   std::string run;
   std::u16string decodedRun;
-  while (p < end) {
-    const char16_t c = *p;
-    if (c != u'%') {
-      if (!IsSurrogate(c)) {
-        *o++ = c;
-        ++p;
-      } else if (IsHighSurrogate(c) && p + 1 < end && IsLowSurrogate(p[1])) {
-        *o++ = c;
-        *o++ = p[1];
-        p += 2;
-      } else {
-        *o++ = kReplacement;  // a lone surrogate stands for no character
-        ++p;
-      }
-      continue;
-    }
-    const int byte = PlainEscapeByte(p, end);
-    if (byte >= 0 && byte < 0x80) {
-      *o++ = static_cast<char16_t>(byte);
-      p += 3;
-      continue;
-    }
-    char32_t character;
-    if (const std::size_t taken = byte > 0 ? EscapedSequence(p, end, byte, character) : 0) {
-      if (character < 0x10000) {
-        *o++ = static_cast<char16_t>(character);
-      } else {
-        *o++ = static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
-        *o++ = static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
-      }
-      p += taken;
-      continue;
-    }
-    // Any other run of escapes: collect its bytes up to the next plain character and decode them together.
-    run.clear();
-    while (p < end && *p == u'%') {
-      const std::size_t rest = static_cast<std::size_t>(end - p);
-      const bool wide = rest > 1 && (p[1] == u'u' || p[1] == u'U');
-      const std::size_t digitsStart = wide ? 2 : 1;
-      const std::size_t digitCount = std::min<std::size_t>(wide ? 4 : 2, rest > digitsStart ? rest - digitsStart : 0);
-      if (const std::optional<unsigned> value = HexValue(std::u16string_view(p + digitsStart, digitCount))) {
-        if (wide) {
-          const char16_t unit = static_cast<char16_t>(*value);
-          run += Utf16ToUtf8(std::u16string_view(&unit, 1));  // a lone surrogate gives U+FFFD
-        } else {
-          run.push_back(static_cast<char>(*value));
-        }
-      }
-      p += std::min(rest, digitsStart + digitCount);
-    }
-    decodedRun.clear();
-    AppendUtf8AsUtf16(run, decodedRun);
-    const std::size_t written = static_cast<std::size_t>(o - out.data());
-    if (written + decodedRun.size() > out.size()) {  // cannot happen: every byte took two characters or more
-      out.resize(written + decodedRun.size() + static_cast<std::size_t>(end - p));
-      o = out.data() + written;
-    }
-    o = std::copy(decodedRun.begin(), decodedRun.end(), o);
+};
+const char16_t* DecodeStep(const char16_t* p, const char16_t* end, char16_t*& o, Scratch& scratch) {
+  p = CopyPlainRun(p, end, o);
+  if (p == end) return p;
+  if (const std::size_t taken = DecodeShortEscape(p, end, o)) return p + taken;
+  return DecodeToken(p, end, o, scratch.run, scratch.decodedRun);
+}
+
+// A place at or shortly after `from` where every reading of the text starts a character: no escape's
+// digits reach it (an escape takes at most five characters after its "%") and it does not split a
+// surrogate pair. npos when there is none close by.
+std::size_t StartOfCharacterNear(std::u16string_view text, std::size_t from) {
+  const std::size_t limit = std::min(text.size(), from + 256);
+  for (std::size_t i = std::max<std::size_t>(from, 5); i < limit; ++i) {
+    if (text[i] == u'%' || IsLowSurrogate(text[i])) continue;
+    if (text.substr(i - 5, 5).find(u'%') == std::u16string_view::npos) return i;
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
+  return std::u16string_view::npos;
+}
+
+constexpr std::size_t kStreams = 2;
+constexpr std::size_t kCharactersPerStream = 1024;
+
+}  // namespace
+
+// Each step waits for the position the step before reached, so a long text is cut into pieces that
+// start characters and the pieces are decoded side by side: the processor works on all at once. Each
+// piece's characters go where its text began (never further than that, as the output is never longer
+// than the text) and are moved down behind the piece before.
+std::u16string PercentDecode(std::u16string_view text) {
+  std::u16string out(text.size(), u'\0');
+  // Piece k is text[start[k], start[k + 1]); its characters are written from out[start[k]] on.
+  std::array<std::size_t, kStreams + 1> start{};
+  const std::size_t pieces = std::clamp<std::size_t>(text.size() / kCharactersPerStream, 1, kStreams);
+  for (std::size_t k = 1; k < kStreams; ++k) {
+    const std::size_t place = k < pieces ? StartOfCharacterNear(text, text.size() / pieces * k) : text.size();
+    start[k] = place == std::u16string_view::npos ? start[k - 1] : place;
+  }
+  start[kStreams] = text.size();
+  std::array<const char16_t*, kStreams> p, end;
+  std::array<char16_t*, kStreams> o;
+  for (std::size_t k = 0; k < kStreams; ++k) {
+    p[k] = text.data() + start[k];
+    end[k] = text.data() + start[k + 1];
+    o[k] = out.data() + start[k];
+  }
+  Scratch scratch;
+  // Side by side while every piece has text left (a step at a piece's end does nothing), then each alone.
+  const auto allBusy = [&] {
+    bool busy = true;
+    for (std::size_t k = 0; k < kStreams; ++k) busy &= p[k] != end[k];
+    return busy;
+  };
+  while (allBusy())
+    for (std::size_t k = 0; k < kStreams; ++k) p[k] = DecodeStep(p[k], end[k], o[k], scratch);
+  char16_t* outEnd = out.data();
+  for (std::size_t k = 0; k < kStreams; ++k) {
+    while (p[k] != end[k]) p[k] = DecodeStep(p[k], end[k], o[k], scratch);
+    outEnd = std::copy(out.data() + start[k], o[k], outEnd);
+  }
+  out.resize(static_cast<std::size_t>(outEnd - out.data()));
   return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,38 @@ TEST(PercentDecode, DecodesEscapesAndKeepsOtherText) {
       {u"%C3%BC%4 x", u"ü\u0004x"},
   };
   for (const Case& c : cases) EXPECT_EQ(PercentDecode(c.text), c.decoded) << U8(c.text);
+}
+
+// Long texts are decoded in pieces side by side; pieces must start where a character starts, whatever
+// stands around the cut. Every token below decodes the same alone as inside a text, so a long text of
+// them must give the tokens' results one after another, wherever the pieces are cut.
+TEST(PercentDecode, LongTextsDecodeAsTheirTokens) {
+  struct Token {
+    std::u16string text;
+    std::u16string decoded;
+  };
+  const Token tokens[] = {
+      {u"a", u"a"},           {u"%26", u"&"},          {u"%C3%BC", u"ü"},
+      {u"%2526", u"%26"},     {u"%u00FC", u"ü"},       {u"%E2%82%AC", u"€"},
+      {u"%F0%9F%98%80", u"\U0001F600"},               {u"%zz", u""},
+      {u"%C3%26", u"\uFFFD&"}, {u"%E2%82", u"\uFFFD"}, {u"\U0001F600", u"\U0001F600"},
+      {u"\xD800", u"\uFFFD"}, {u"ü", u"ü"},            {u"%4 ", u"\u0004"},
+      {u"%uD83D%uDE00", u"\uFFFD\uFFFD"},
+  };
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::mt19937 random(seed);
+    std::u16string text, expected;
+    const std::size_t length = 2000 + random() % 20000;
+    while (text.size() < length) {
+      // Long stretches of one kind put escapes, pairs and plain runs around every possible cut.
+      const Token& token = tokens[random() % std::size(tokens)];
+      for (unsigned repeat = random() % 3 == 0 ? 1 + random() % 700 : 1; repeat > 0; --repeat) {
+        text += token.text;
+        expected += token.decoded;
+      }
+    }
+    ASSERT_EQ(PercentDecode(text), expected) << "seed " << seed;
+  }
 }
 
 TEST(ParseParameterList, FollowsTheDelimitedListRules) {
