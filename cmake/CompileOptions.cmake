@@ -1,5 +1,5 @@
 # Options every target of the project shares.
-add_compile_options(-Wall -Wextra)
+add_compile_options(-Wall -Wextra -Wshadow)
 
 if(WIN32)
   # Unicode Win32 API, no min/max macros, Windows 7 API level.
