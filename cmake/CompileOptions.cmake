@@ -1,6 +1,17 @@
 # Options every target of the project shares.
 add_compile_options(-Wall -Wextra -Wshadow)
 
+# Off by default: a newer compiler's new warnings should not break a user's build. scripts/test.sh turns it on.
+option(LAUNCHER_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+if(LAUNCHER_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+  if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # mingw's GCC 12 reports a false -Wrestrict inside libstdc++'s char_traits (std::string's copies),
+    # not in our code: still shown, never fatal.
+    add_compile_options(-Wno-error=restrict)
+  endif()
+endif()
+
 if(WIN32)
   # Unicode Win32 API, no min/max macros, Windows 7 API level.
   add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
