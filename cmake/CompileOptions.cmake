@@ -19,6 +19,13 @@ if(WIN32)
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
 
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Inline variables (the interface identifiers) would otherwise become "unique" symbols, which make glibc
+  # keep a library loaded for good: no unloading of the in-process servers, no audit at unload. Clang
+  # makes no such symbols and has no such option.
+  add_compile_options(-fno-gnu-unique)
+endif()
+
 if(LAUNCHER_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
