@@ -6,8 +6,8 @@ option(LAUNCHER_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 if(LAUNCHER_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
   if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # mingw's GCC 12 reports a false -Wrestrict inside libstdc++'s char_traits (std::string's copies),
-    # not in our code: still shown, never fatal.
+    # mingw's GCC 12 reports a false -Wrestrict inside libstdc++'s char_traits where a literal is put in
+    # front of a temporary string (u"..." + std::u16string(...)): still shown, never fatal.
     add_compile_options(-Wno-error=restrict)
   endif()
 endif()
