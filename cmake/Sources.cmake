@@ -1,6 +1,7 @@
 # launcher_platform_sources(<out-var> <dir>): the .cpp files of a folder for this build. A seam's
 # "-win32.cpp" file goes into the Windows build, its "-posix.cpp" file into the POSIX one; other files
-# go into both.
+# go into both. Only folders with such seams use it (platform/, platform/com/, refcrm/); the others list
+# their files.
 function(launcher_platform_sources out dir)
   file(GLOB all CONFIGURE_DEPENDS "${dir}/*.cpp")
   set(result)

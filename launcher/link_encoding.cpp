@@ -110,8 +110,8 @@ std::u16string ParameterSegment(const std::vector<std::u16string>& listItems) {
 
 std::u16string PercentEncode(std::u16string_view text) {
   std::u16string encoded;
-  for (const char byte : Utf16ToUtf8(text)) {
-    const auto b = static_cast<unsigned char>(byte);
+  for (const char octet : Utf16ToUtf8(text)) {
+    const auto b = static_cast<unsigned char>(octet);
     if (b < 0x80 && KeptAsIs(b)) {
       encoded += static_cast<char16_t>(b);
     } else {

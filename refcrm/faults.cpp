@@ -114,10 +114,10 @@ std::optional<FaultRule> ParseRule(std::u16string_view text) {
     if (rule.nth == 0) return std::nullopt;
     head = Trim(head.substr(0, hash));
   }
-  if (const auto open = head.find(u'['); open != std::u16string_view::npos) {
+  if (const auto bracket = head.find(u'['); bracket != std::u16string_view::npos) {
     if (head.back() != u']') return std::nullopt;
-    rule.selector = std::u16string(head.substr(open + 1, head.size() - open - 2));
-    head = Trim(head.substr(0, open));
+    rule.selector = std::u16string(head.substr(bracket + 1, head.size() - bracket - 2));
+    head = Trim(head.substr(0, bracket));
   }
   // Interface.Operation, both plain identifiers.
   const auto dot = head.find(u'.');

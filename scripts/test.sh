@@ -7,20 +7,24 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
+# Every build here treats warnings as errors; the option is off by default, for builds with other compilers.
+strict=-DLAUNCHER_WARNINGS_AS_ERRORS=ON
 
 echo "== Windows build (mingw-w64)"
-cmake --preset windows >/dev/null
+cmake --preset windows "$strict" >/dev/null
 cmake --build --preset windows -j"$jobs"
 
 echo "== POSIX build and tests (the Wine suite runs the Windows build)"
-cmake --preset native -DLAUNCHER_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
+cmake --preset native "$strict" -DLAUNCHER_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
 
 echo "== AddressSanitizer/UBSan build and tests"
-cmake --preset asan >/dev/null
+cmake --preset asan "$strict" >/dev/null
 cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs" -LE wine
 
 echo "== Fuzz targets, a few seconds each (scripts/fuzz.sh; longer runs: fuzz/README.md)"
+# fuzz.sh configures the preset again, which keeps the option set here.
+cmake --preset fuzz "$strict" >/dev/null
 bash scripts/fuzz.sh 4

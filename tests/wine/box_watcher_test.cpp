@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"ő € ü \\ \"x\"", "same", "same"}},
         BoxCase{"many", {"1", "2", "3", "4", "5", "6"}, "C.UTF-8", std::vector<std::string>(6, "Error"),
                 {"1", "2", "3", "4", "5", "6"}}),
-    [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BoxCase>& test) { return test.param.name; });
 
 TEST(BoxWatcherStartTest, AProgramThatCannotStartIsReportedNotHung) {
   if (!wine::CurrentSession().error.empty()) GTEST_FAIL() << wine::CurrentSession().error;
