@@ -16,6 +16,7 @@ packages=(
   libcurl4-openssl-dev             # benchmarks: libcurl as the percent-decoding peer
   libclang-rt-14-dev               # sanitizer runtimes
   clang-14                         # the libFuzzer targets (scripts/fuzz.sh)
+  clang-format-14                  # the sources' layout (scripts/format.sh)
 )
 
 missing=()

@@ -10,6 +10,9 @@ jobs=$(nproc)
 # Every build here treats warnings as errors; the option is off by default, for builds with other compilers.
 strict=-DLAUNCHER_WARNINGS_AS_ERRORS=ON
 
+echo "== Source layout (scripts/format.sh --check)"
+bash scripts/format.sh --check
+
 echo "== Windows build (mingw-w64)"
 cmake --preset windows "$strict" >/dev/null
 cmake --build --preset windows -j"$jobs"
