@@ -33,7 +33,9 @@ constexpr std::int64_t kFirstDay = DaysFromCivil(1, 1, 1) - kEpoch;
 constexpr std::int64_t kLastDay = DaysFromCivil(9999, 12, 31) - kEpoch;
 }  // namespace
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -18,7 +18,9 @@ inline constexpr auto kDigitValues = [] {
 }  // namespace hex_internal
 
 // The value 0..15 of a hexadecimal digit of either case, or -1 when `c` is not one.
-constexpr int HexDigitValue(char16_t c) { return c < 128 ? hex_internal::kDigitValues[c] : -1; }
+constexpr int HexDigitValue(char16_t c) {
+  return c < 128 ? hex_internal::kDigitValues[c] : -1;
+}
 
 // The digits by value, in upper case, as the programs write bytes, escapes and identifiers.
 inline constexpr char16_t kUpperHexDigits[] = u"0123456789ABCDEF";

@@ -16,9 +16,15 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // The digits of an escape, after dropping trailing characters up to 32; empty when they are not all
 // hexadecimal (or there are none).
@@ -115,8 +121,8 @@ const char16_t* CopyPlainRun(const char16_t* p, const char16_t* end, char16_t*& 
   const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
   while (end - p >= 8) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i stops = _mm_or_si128(_mm_cmpeq_epi16(units, percent),
-                                       _mm_cmpeq_epi16(_mm_and_si128(units, surrogateBits), surrogate));
+    const __m128i stops =
+        _mm_or_si128(_mm_cmpeq_epi16(units, percent), _mm_cmpeq_epi16(_mm_and_si128(units, surrogateBits), surrogate));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), units);
     const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
     if (mask != 0) {
@@ -321,7 +327,9 @@ std::u16string ParameterList::Value(std::u16string_view name) const {
   return index < 0 ? std::u16string() : ValueFromIndex(index);
 }
 
-void ParameterList::Delete(int index) { items_.erase(items_.begin() + index); }
+void ParameterList::Delete(int index) {
+  items_.erase(items_.begin() + index);
+}
 
 ParameterList ParseParameterList(std::u16string_view text) {
   // A NUL ends the text, as it ends a C string.

@@ -40,7 +40,9 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // ASCII-only case handling, as identifiers and command words are compared.
 // Inline: hashing and comparing names call it for every character.
-constexpr char16_t AsciiToLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+constexpr char16_t AsciiToLower(char16_t c) {
+  return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
 std::u16string AsciiLower(std::u16string_view text);
 bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
 bool StartsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix);

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Ascii(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 // A "new" link of n items, each its own field; then both arrays as the CRM gets them.
 void BM_NewLinkItems(benchmark::State& state) {

@@ -15,7 +15,9 @@ namespace {
 constexpr std::size_t kTextSize = 1 << 20;
 constexpr char kPlain[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.~";
 
-char16_t PlainCharacter(std::mt19937& random) { return kPlain[random() % (sizeof kPlain - 1)]; }
+char16_t PlainCharacter(std::mt19937& random) {
+  return kPlain[random() % (sizeof kPlain - 1)];
+}
 
 // 60 % plain ASCII characters, 20 % "%C3%BC", 10 % "%26", 10 % "%2526", by pieces drawn.
 std::u16string EncodedMix() {

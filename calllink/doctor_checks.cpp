@@ -17,11 +17,19 @@
 namespace calllink {
 namespace {
 
-Check Ok(std::u16string text) { return {Verdict::kOk, std::move(text)}; }
-Check Warn(std::u16string text) { return {Verdict::kWarn, std::move(text)}; }
-Check Fail(std::u16string text) { return {Verdict::kFail, std::move(text)}; }
+Check Ok(std::u16string text) {
+  return {Verdict::kOk, std::move(text)};
+}
+Check Warn(std::u16string text) {
+  return {Verdict::kWarn, std::move(text)};
+}
+Check Fail(std::u16string text) {
+  return {Verdict::kFail, std::move(text)};
+}
 
-std::u16string Quoted(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
+std::u16string Quoted(std::u16string_view text) {
+  return u"\"" + std::u16string(text) + u"\"";
+}
 
 // The first %NAME% left after expansion: a variable this environment does not have.
 std::u16string UnexpandedVariable(std::u16string_view path) {
@@ -35,8 +43,9 @@ std::u16string UnexpandedVariable(std::u16string_view path) {
 std::vector<Check> CheckLogFile(std::u16string_view written) {
   std::vector<Check> checks;
   if (written.empty()) {
-    checks.push_back(Warn(u"FilePath is not set: log lines go to the debugger output (DebugView shows them); for a "
-                          u"file set FilePath, e.g. FilePath=%LOCALAPPDATA%\\Tarnvik\\launcher.log"));
+    checks.push_back(
+        Warn(u"FilePath is not set: log lines go to the debugger output (DebugView shows them); for a "
+             u"file set FilePath, e.g. FilePath=%LOCALAPPDATA%\\Tarnvik\\launcher.log"));
     return checks;
   }
   const std::u16string path = ExpandLogFilePath(written);
@@ -92,8 +101,8 @@ std::vector<Check> CheckIni(std::u16string_view launcherPath) {
   } else if (LogLevelFromText(level)) {
     checks.push_back(Ok(u"Level=" + level));
   } else {
-    checks.push_back(Warn(u"Level=" + level +
-                          u" is no level, so the launcher takes ERROR; write DEBUG, INFO, WARN or ERROR"));
+    checks.push_back(
+        Warn(u"Level=" + level + u" is no level, so the launcher takes ERROR; write DEBUG, INFO, WARN or ERROR"));
   }
   for (Check& check : CheckLogFile(platform::ReadProfileString(ini, u"Logging", u"FilePath", u"")))
     checks.push_back(std::move(check));
@@ -108,8 +117,7 @@ Check CheckSchemeCommand(std::u16string_view scheme, std::u16string_view where, 
   if (std::optional<std::u16string> problem = SchemeProblem(scheme))
     return Fail(name + u": " + *problem + u"; links of it never reach the launcher");
   const ShellCommand split = SplitShellCommand(command);
-  if (split.program.empty())
-    return Fail(name + u": the command " + Quoted(command) + u" names no program" + fix);
+  if (split.program.empty()) return Fail(name + u": the command " + Quoted(command) + u" names no program" + fix);
   if (!platform::FileExists(split.program))
     return Fail(name + u": starts " + Quoted(split.program) + u", which does not exist" + fix);
   if (split.arguments != u"\"%1\"") {
@@ -119,8 +127,7 @@ Check CheckSchemeCommand(std::u16string_view scheme, std::u16string_view where, 
                           : u" does not pass the link (\"%1\")") +
                 fix);
   }
-  if (!split.programQuoted)
-    return Warn(name + u": the program is not quoted in " + Quoted(command) + fix);
+  if (!split.programQuoted) return Warn(name + u": the program is not quoted in " + Quoted(command) + fix);
   if (!SamePath(split.program, launcherPath))
     return Warn(name + u": starts another copy of the launcher, " + split.program + u" (this one is " +
                 std::u16string(launcherPath) + u")");
@@ -136,13 +143,14 @@ std::vector<Check> CheckSchemes(std::u16string_view launcherPath) {
       const std::optional<std::u16string> command =
           platform::ReadClassesString(hive, scheme + u"\\shell\\open\\command", u"");
       if (!command || !StartsProgramNamed(*command, FileNameOf(launcherPath))) continue;
-      checks.push_back(CheckSchemeCommand(scheme, platform::ClassesHiveName(hive) + u"\\" + scheme, *command,
-                                          launcherPath));
+      checks.push_back(
+          CheckSchemeCommand(scheme, platform::ClassesHiveName(hive) + u"\\" + scheme, *command, launcherPath));
     }
   }
   if (checks.empty()) {
-    checks.push_back(Fail(u"no URL scheme starts this launcher, so clicked links do nothing; install the MSI or run "
-                          u"calllink register"));
+    checks.push_back(
+        Fail(u"no URL scheme starts this launcher, so clicked links do nothing; install the MSI or run "
+             u"calllink register"));
   }
   return checks;
 }
@@ -179,8 +187,14 @@ std::u16string FormatChecks(const std::vector<Check>& checks) {
   for (const Check& check : checks) {
     switch (check.verdict) {
       case Verdict::kOk: text += u"OK    "; break;
-      case Verdict::kWarn: text += u"WARN  "; ++warnings; break;
-      case Verdict::kFail: text += u"FAIL  "; ++failures; break;
+      case Verdict::kWarn:
+        text += u"WARN  ";
+        ++warnings;
+        break;
+      case Verdict::kFail:
+        text += u"FAIL  ";
+        ++failures;
+        break;
     }
     text += check.text + u"\n";
   }

@@ -18,8 +18,12 @@
 namespace calllink {
 namespace {
 
-std::string Text(std::u16string_view text) { return json::Value(Variant::FromString(text).Get()); }
-std::string Value(const Variant& value) { return json::Value(value.Get()); }
+std::string Text(std::u16string_view text) {
+  return json::Value(Variant::FromString(text).Get());
+}
+std::string Value(const Variant& value) {
+  return json::Value(value.Get());
+}
 const std::string kTrue = json::Bool(VARIANT_TRUE);
 
 }  // namespace

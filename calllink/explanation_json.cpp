@@ -5,7 +5,9 @@
 namespace calllink {
 namespace {
 
-std::string AsciiString(std::string_view text) { return json::String(std::u16string(text.begin(), text.end())); }
+std::string AsciiString(std::string_view text) {
+  return json::String(std::u16string(text.begin(), text.end()));
+}
 
 // Members of one JSON object, in the order they are added.
 class Object {

@@ -12,9 +12,13 @@
 namespace calllink {
 namespace {
 
-std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Ascii(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
 
-std::u16string Number(int value) { return Ascii(std::to_string(value)); }
+std::u16string Number(int value) {
+  return Ascii(std::to_string(value));
+}
 
 // The journal's rendering of a scalar without its quotes, for numbers and dates.
 std::u16string JsonScalar(std::string text) {

@@ -12,7 +12,9 @@ namespace {
 
 using Use = NewRecordItem::Use;
 
-std::u16string Q(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
+std::u16string Q(std::u16string_view text) {
+  return u"\"" + std::u16string(text) + u"\"";
+}
 
 class Collector {
  public:
@@ -41,7 +43,9 @@ std::vector<std::u16string> EatenEscapes(std::u16string_view text) {
   return eaten;
 }
 
-std::size_t Replacements(std::u16string_view text) { return std::count(text.begin(), text.end(), u'\uFFFD'); }
+std::size_t Replacements(std::u16string_view text) {
+  return std::count(text.begin(), text.end(), u'\uFFFD');
+}
 
 std::u16string Joined(const std::vector<std::u16string>& texts) {
   std::u16string joined;

@@ -8,7 +8,9 @@ namespace {
 
 constexpr char16_t kLauncherFileName[] = u"launcher.exe";
 
-std::u16string CommandKey(std::u16string_view scheme) { return std::u16string(scheme) + u"\\shell\\open\\command"; }
+std::u16string CommandKey(std::u16string_view scheme) {
+  return std::u16string(scheme) + u"\\shell\\open\\command";
+}
 
 class SystemStore : public ClassesStore {
  public:

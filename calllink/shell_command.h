@@ -12,7 +12,7 @@ std::u16string LauncherOpenCommand(std::u16string_view launcherPath);
 
 // A command split into its program and the rest.
 struct ShellCommand {
-  std::u16string program;   // without its quotes
+  std::u16string program;  // without its quotes
   bool programQuoted = false;
   std::u16string arguments;  // the rest, without the blanks around it
 };

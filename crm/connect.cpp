@@ -11,8 +11,7 @@ ComPtr<ICrmApplication> ConnectCrm() {
   ComPtr<IUnknown> object;
   HRESULT hr = CoCreateInstance(kCrmApplicationClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                                 kIidOf<IUnknown>, object.ReceiveVoid());
-  if (FAILED(hr))
-    throw EOleSysError(SystemErrorMessage(hr) + u", ClassID: " + kCrmApplicationClsidText, hr);
+  if (FAILED(hr)) throw EOleSysError(SystemErrorMessage(hr) + u", ClassID: " + kCrmApplicationClsidText, hr);
   auto app = RequireObject(object, u"CRM-Anwendung").QueryOrThrow<ICrmApplication>();
   ThrowIfFailed(app->Logon(VARIANT_TRUE, 0, 0, 0, 0));
   return app;

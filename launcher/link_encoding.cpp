@@ -18,8 +18,12 @@ std::u16string Quoted(std::u16string_view text) {
   throw ELinkError(std::u16string(what) + u": " + std::u16string(why));
 }
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiLetter(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool IsAsciiDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
 bool KeptAsIs(char16_t c) {
   return IsAsciiLetter(c) || IsAsciiDigit(c) ||
@@ -38,8 +42,12 @@ bool HasLoneSurrogate(std::u16string_view text) {
   return false;
 }
 
-bool HasLineBreak(std::u16string_view text) { return text.find_first_of(u"\r\n") != std::u16string_view::npos; }
-bool HasNul(std::u16string_view text) { return text.find(u'\0') != std::u16string_view::npos; }
+bool HasLineBreak(std::u16string_view text) {
+  return text.find_first_of(u"\r\n") != std::u16string_view::npos;
+}
+bool HasNul(std::u16string_view text) {
+  return text.find(u'\0') != std::u16string_view::npos;
+}
 
 // Every text a link carries is UTF-8 underneath; a lone surrogate has no UTF-8 form.
 void CheckText(std::u16string_view what, std::u16string_view text) {
@@ -156,8 +164,7 @@ std::u16string BuildNewLink(std::u16string_view scheme, std::u16string_view tabl
   return link + u"?" + ParameterSegment(listItems);
 }
 
-std::u16string BuildViewLink(std::u16string_view scheme,
-                             std::u16string_view table,
+std::u16string BuildViewLink(std::u16string_view scheme, std::u16string_view table,
                              const std::vector<LinkItem>& items) {
   std::u16string link = Prefix(scheme, u"view", table);
   if (items.empty()) return link;
@@ -191,8 +198,7 @@ std::u16string BuildEditLink(std::u16string_view scheme, std::u16string_view tab
   return link + u"/" + PercentEncode(filter);
 }
 
-std::u16string BuildNavigatorLink(std::u16string_view scheme,
-                                  std::u16string_view navigator,
+std::u16string BuildNavigatorLink(std::u16string_view scheme, std::u16string_view navigator,
                                   const std::vector<std::u16string>& views) {
   CheckScheme(scheme);
   CheckText(u"navigator", navigator);

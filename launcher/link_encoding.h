@@ -27,6 +27,5 @@ std::u16string BuildViewLink(std::u16string_view scheme, std::u16string_view tab
 // "edit": a record identifier ("0x" and hexadecimal digits) or a filter condition, decoded once, used whole.
 std::u16string BuildEditLink(std::u16string_view scheme, std::u16string_view table, std::u16string_view filter);
 // "nav": the navigator's keyword (or "0x" and a view identifier) and the keywords of the view path.
-std::u16string BuildNavigatorLink(std::u16string_view scheme,
-                                  std::u16string_view navigator,
+std::u16string BuildNavigatorLink(std::u16string_view scheme, std::u16string_view navigator,
                                   const std::vector<std::u16string>& views);

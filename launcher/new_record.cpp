@@ -9,7 +9,9 @@
 
 namespace {
 
-Variant CurrentDateTime() { return Variant::FromDate(*EncodeDateTime(platform::LocalNow())); }
+Variant CurrentDateTime() {
+  return Variant::FromDate(*EncodeDateTime(platform::LocalNow()));
+}
 
 }  // namespace
 
@@ -30,8 +32,8 @@ void FillNewRecordContent(std::u16string_view table, std::u16string_view paramet
   } else {
     content.items.reserve(static_cast<std::size_t>(items.Count()));
     // These two values are handed over as written, without a second decoding.
-    for (auto [name, marker] : {std::pair{u"TemplateGUID", u"|F|=TEMPLATEGUID"},
-                                std::pair{u"ITDWORKFLOWGUID", u"|F|=ITDWORKFLOWGUID"}}) {
+    for (auto [name, marker] :
+         {std::pair{u"TemplateGUID", u"|F|=TEMPLATEGUID"}, std::pair{u"ITDWORKFLOWGUID", u"|F|=ITDWORKFLOWGUID"}}) {
       const int index = items.IndexOfName(name);
       const std::u16string_view value = index < 0 ? std::u16string_view() : items.ValueView(index);
       if (value.empty()) continue;
@@ -41,8 +43,8 @@ void FillNewRecordContent(std::u16string_view table, std::u16string_view paramet
         throw ELinkError(u"Der Wert von " + std::u16string(name) + u" enthält einen Zeilenumbruch: \"" +
                          std::u16string(value) + u"\"");
       content.parameters.append(marker).append(u"\r\n").append(value).append(u"\r\n");
-      content.items.push_back({NewRecordItem::Use::kLine, std::u16string(items.NameView(index)),
-                               std::u16string(value), std::u16string(value)});
+      content.items.push_back({NewRecordItem::Use::kLine, std::u16string(items.NameView(index)), std::u16string(value),
+                               std::u16string(value)});
       items.Delete(index);
     }
     const bool isDocument = EqualsIgnoringAsciiCase(table, u"DOCUMENT");

@@ -18,11 +18,11 @@ struct NewRecordItem {
 };
 
 struct NewRecordContent {
-  std::u16string parameters;  // "|F|=" marker and value lines, each ended by CR LF
-  FieldArrays fields;         // the missing-parameter marker when the link has no items
-  FieldArrays deferred;       // applied one by one after creation (DOCUMENT fields, "Link" items)
+  std::u16string parameters;         // "|F|=" marker and value lines, each ended by CR LF
+  FieldArrays fields;                // the missing-parameter marker when the link has no items
+  FieldArrays deferred;              // applied one by one after creation (DOCUMENT fields, "Link" items)
   std::vector<NewRecordItem> items;  // in the order they were taken: the lines first, then the rest
-  bool startsNow = false;     // an appointment without START_DT: START_DT and END_DT are the clock's
+  bool startsNow = false;            // an appointment without START_DT: START_DT and END_DT are the clock's
 };
 
 NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string_view parameterText);

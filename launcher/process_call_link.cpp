@@ -37,7 +37,9 @@ void Route(std::u16string_view link, const LinkCommands& commands) {
 
 }  // namespace
 
-LinkCommands DefaultLinkCommands() { return LinkCommands{RunNavigatorCommand, RunRecordCommand}; }
+LinkCommands DefaultLinkCommands() {
+  return LinkCommands{RunNavigatorCommand, RunRecordCommand};
+}
 
 void ProcessCallLink(std::u16string_view link, const LinkCommands& commands) {
   try {

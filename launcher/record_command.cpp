@@ -54,7 +54,8 @@ void HandOverTable(const TableForm& target, const std::u16string& table) {
   if (target.form) ThrowIfFailed(target.form->Prepare(VARIANT_TRUE));
 }
 
-void EditRecord(ICrmApplication& app, ICrmForm& form, const std::u16string& table, const std::u16string& parameterText) {
+void EditRecord(ICrmApplication& app, ICrmForm& form, const std::u16string& table,
+                const std::u16string& parameterText) {
   if (StartsWithIgnoringAsciiCase(parameterText, u"0x")) {
     ThrowIfFailed(form.OpenRecord(HexGuidToVariant(parameterText).Get()));
     return;

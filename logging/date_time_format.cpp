@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsMidnight(const DateTimeParts& v) { return v.hour == 0 && v.minute == 0 && v.second == 0 && v.millisecond == 0; }
+bool IsMidnight(const DateTimeParts& v) {
+  return v.hour == 0 && v.minute == 0 && v.second == 0 && v.millisecond == 0;
+}
 
 void AppendNumber(std::u16string& out, int value, int minDigits) {
   std::u16string digits;
@@ -71,8 +73,14 @@ class Renderer {
           i = close == std::u16string_view::npos ? format.size() : close + 1;
           continue;
         }
-        case u'/': out_.push_back(settings_.dateSeparator); i += 1; continue;
-        case u':': out_.push_back(settings_.timeSeparator); i += 1; continue;
+        case u'/':
+          out_.push_back(settings_.dateSeparator);
+          i += 1;
+          continue;
+        case u':':
+          out_.push_back(settings_.timeSeparator);
+          i += 1;
+          continue;
         case u'c':
           Render(settings_.shortDateFormat, depth + 1);
           if (!IsMidnight(v_)) {

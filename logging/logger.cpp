@@ -64,12 +64,15 @@ std::optional<int> LogLevelFromText(std::u16string_view text) {
 
 std::u16string ExpandLogFilePath(std::u16string_view path) {
   if (path.find(u'%') != std::u16string_view::npos) {
-    if (std::optional<std::u16string> expanded = platform::ExpandEnvironmentVariables(path)) return std::move(*expanded);
+    if (std::optional<std::u16string> expanded = platform::ExpandEnvironmentVariables(path))
+      return std::move(*expanded);
   }
   return std::u16string(path);
 }
 
-std::u16string ModuleFileName() { return platform::ModulePath(); }
+std::u16string ModuleFileName() {
+  return platform::ModulePath();
+}
 
 void LoadLogConfig(std::u16string_view iniPath) {
   if (!platform::FileExists(iniPath))
@@ -112,6 +115,10 @@ void WriteLogLine(std::string_view bytes) {
   if (!written) platform::DebugOutputWide(error);
 }
 
-int LogLevel() { return logLevel; }
+int LogLevel() {
+  return logLevel;
+}
 
-const std::u16string& LogFilePath() { return logFilePath; }
+const std::u16string& LogFilePath() {
+  return logFilePath;
+}

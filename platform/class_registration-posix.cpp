@@ -12,6 +12,8 @@ std::optional<ClassServer> FindClassServer(std::u16string_view clsid) {
   return ClassServer{Utf8ToUtf16(path), Utf8ToUtf16(ComRegistryPath())};
 }
 
-std::u16string ClassRegistrationPlaces(std::u16string_view) { return Utf8ToUtf16(ComRegistryPath()); }
+std::u16string ClassRegistrationPlaces(std::u16string_view) {
+  return Utf8ToUtf16(ComRegistryPath());
+}
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 namespace platform {
 
 struct ClassServer {
-  std::u16string file;         // the server's file (a local server's program), variables expanded
+  std::u16string file;          // the server's file (a local server's program), variables expanded
   std::u16string registeredAt;  // where the registration was found, as people name it
 };
 

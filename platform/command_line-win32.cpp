@@ -5,6 +5,8 @@
 
 namespace platform {
 
-std::u16string ProcessCommandLine() { return std::u16string(AsU16(GetCommandLineW())); }
+std::u16string ProcessCommandLine() {
+  return std::u16string(AsU16(GetCommandLineW()));
+}
 
 }  // namespace platform

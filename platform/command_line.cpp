@@ -3,7 +3,9 @@
 namespace platform {
 namespace {
 
-bool IsSeparator(char16_t c) { return c >= 1 && c <= 32; }
+bool IsSeparator(char16_t c) {
+  return c >= 1 && c <= 32;
+}
 
 // Reads one argument from `pos` on and moves `pos` past it.
 std::u16string NextArgument(std::u16string_view line, std::size_t& pos) {

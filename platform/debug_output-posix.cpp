@@ -20,8 +20,12 @@ void WriteLine(std::string_view text) {
 
 }  // namespace
 
-void DebugOutputAnsi(std::string_view text) { WriteLine(text); }
+void DebugOutputAnsi(std::string_view text) {
+  WriteLine(text);
+}
 
-void DebugOutputWide(std::u16string_view text) { WriteLine(Utf16ToUtf8(text)); }
+void DebugOutputWide(std::u16string_view text) {
+  WriteLine(Utf16ToUtf8(text));
+}
 
 }  // namespace platform

@@ -13,7 +13,8 @@ namespace platform {
 namespace {
 
 std::u16string Describe(const char16_t* what, std::u16string_view path, int code) {
-  return std::u16string(what) + u" \"" + std::u16string(path) + u"\". " + OsErrorMessage(static_cast<unsigned long>(code));
+  return std::u16string(what) + u" \"" + std::u16string(path) + u"\". " +
+         OsErrorMessage(static_cast<unsigned long>(code));
 }
 
 }  // namespace

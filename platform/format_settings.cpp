@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsAsciiLetter(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 
 // Literal text of the system's pattern; letters (and, if asked, the separator placeholders) are quoted
 // so that they stay plain characters.
@@ -13,7 +15,8 @@ void AppendLiteral(std::u16string& out, std::u16string_view text, bool quoteSepa
   if (text.empty()) return;
   bool needsQuotes = false;
   for (char16_t c : text)
-    if (IsAsciiLetter(c) || c == u'"' || c == u'\'' || (quoteSeparators && (c == u':' || c == u'/'))) needsQuotes = true;
+    if (IsAsciiLetter(c) || c == u'"' || c == u'\'' || (quoteSeparators && (c == u':' || c == u'/')))
+      needsQuotes = true;
   if (!needsQuotes) {
     out.append(text);
     return;
@@ -24,7 +27,9 @@ void AppendLiteral(std::u16string& out, std::u16string_view text, bool quoteSepa
   out.push_back(quote);
 }
 
-std::u16string Repeat(char16_t c, std::size_t count) { return std::u16string(count, c); }
+std::u16string Repeat(char16_t c, std::size_t count) {
+  return std::u16string(count, c);
+}
 
 }  // namespace
 
@@ -82,7 +87,8 @@ std::u16string FormatFromStrftime(std::string_view format) {
     const char c = format[i];
     if (c != '%') {
       const std::size_t end = format.find('%', i);
-      const std::string_view literal = format.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+      const std::string_view literal =
+          format.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
       std::u16string text;
       for (unsigned char byte : literal) text.push_back(byte);  // ASCII matters here; others pass through
       AppendLiteral(out, text, false);

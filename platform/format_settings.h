@@ -16,8 +16,8 @@ struct FormatSettings {
   std::u16string longMonthNames[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
                                        u"July",    u"August",   u"September", u"October", u"November", u"December"};
   std::u16string shortDayNames[7] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
-  std::u16string longDayNames[7] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday",
-                                    u"Saturday"};
+  std::u16string longDayNames[7] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
+                                    u"Thursday", u"Friday", u"Saturday"};
   // The designators "ampm" shows; the locale's own, which may be empty.
   std::u16string timeAmString = u"AM";
   std::u16string timePmString = u"PM";

@@ -23,6 +23,8 @@ std::u16string ModulePath() {
   }
 }
 
-std::u16string_view ExecutableSuffix() { return u""; }
+std::u16string_view ExecutableSuffix() {
+  return u"";
+}
 
 }  // namespace platform

@@ -22,6 +22,8 @@ std::u16string ModulePath() {
   }
 }
 
-std::u16string_view ExecutableSuffix() { return u".exe"; }
+std::u16string_view ExecutableSuffix() {
+  return u".exe";
+}
 
 }  // namespace platform

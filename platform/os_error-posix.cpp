@@ -7,8 +7,12 @@
 
 namespace platform {
 
-std::u16string OsErrorMessage(unsigned long code) { return Utf8ToUtf16(std::strerror(static_cast<int>(code))); }
+std::u16string OsErrorMessage(unsigned long code) {
+  return Utf8ToUtf16(std::strerror(static_cast<int>(code)));
+}
 
-std::u16string LastOsErrorMessage() { return OsErrorMessage(static_cast<unsigned long>(errno)); }
+std::u16string LastOsErrorMessage() {
+  return OsErrorMessage(static_cast<unsigned long>(errno));
+}
 
 }  // namespace platform

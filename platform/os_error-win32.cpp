@@ -20,6 +20,8 @@ std::u16string OsErrorMessage(unsigned long code) {
   return text;
 }
 
-std::u16string LastOsErrorMessage() { return OsErrorMessage(GetLastError()); }
+std::u16string LastOsErrorMessage() {
+  return OsErrorMessage(GetLastError());
+}
 
 }  // namespace platform

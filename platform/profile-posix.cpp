@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::size_t kMaxValueLength = 2047;
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
 
 std::u16string_view Trim(std::u16string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -37,7 +39,8 @@ bool ReadText(const std::u16string& path, std::u16string& text) {
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   close(file);
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
     text.clear();
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
       text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
@@ -77,7 +80,8 @@ std::u16string ReadProfileString(std::u16string_view iniPath, std::u16string_vie
       // Only the first section of that name counts.
       if (inSection) break;
       const std::size_t close = line.find(u']');
-      const std::u16string_view name = Trim(line.substr(1, close == std::u16string_view::npos ? line.size() - 1 : close - 1));
+      const std::u16string_view name =
+          Trim(line.substr(1, close == std::u16string_view::npos ? line.size() - 1 : close - 1));
       inSection = !sectionSeen && EqualsIgnoringAsciiCase(name, section);
       sectionSeen = sectionSeen || inSection;
       continue;

@@ -9,7 +9,9 @@ RegistryResult Unsupported() {
 
 }  // namespace
 
-bool ClassesRegistryAvailable() { return false; }
+bool ClassesRegistryAvailable() {
+  return false;
+}
 
 std::u16string ClassesHiveName(ClassesHive hive) {
   return hive == ClassesHive::kUser ? u"HKCU\\Software\\Classes" : u"HKLM\\Software\\Classes";
@@ -19,14 +21,20 @@ std::optional<std::u16string> ReadClassesString(ClassesHive, std::u16string_view
   return std::nullopt;
 }
 
-bool ClassesKeyExists(ClassesHive, std::u16string_view) { return false; }
+bool ClassesKeyExists(ClassesHive, std::u16string_view) {
+  return false;
+}
 
-std::vector<std::u16string> ClassesKeyNames(ClassesHive) { return {}; }
+std::vector<std::u16string> ClassesKeyNames(ClassesHive) {
+  return {};
+}
 
 RegistryResult WriteClassesString(ClassesHive, std::u16string_view, std::u16string_view, std::u16string_view) {
   return Unsupported();
 }
 
-RegistryResult DeleteClassesKey(ClassesHive, std::u16string_view) { return Unsupported(); }
+RegistryResult DeleteClassesKey(ClassesHive, std::u16string_view) {
+  return Unsupported();
+}
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 namespace platform {
 namespace {
 
-HKEY HiveRoot(ClassesHive hive) { return hive == ClassesHive::kUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
+HKEY HiveRoot(ClassesHive hive) {
+  return hive == ClassesHive::kUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+}
 
 std::u16string ClassesPath(std::u16string_view key) {
   std::u16string path = u"Software\\Classes";
@@ -44,7 +46,9 @@ LSTATUS Open(ClassesHive hive, std::u16string_view key, REGSAM access, Key& out)
 
 }  // namespace
 
-bool ClassesRegistryAvailable() { return true; }
+bool ClassesRegistryAvailable() {
+  return true;
+}
 
 std::u16string ClassesHiveName(ClassesHive hive) {
   return hive == ClassesHive::kUser ? u"HKCU\\Software\\Classes" : u"HKLM\\Software\\Classes";
@@ -98,9 +102,9 @@ RegistryResult WriteClassesString(ClassesHive hive, std::u16string_view key, std
                                    nullptr, created.Receive(), nullptr);
   if (status != ERROR_SUCCESS) return ResultOf(status);
   const std::u16string valueName(name), data(value);
-  status = RegSetValueExW(created.get(), AsWide(valueName.c_str()), 0, REG_SZ,
-                          reinterpret_cast<const BYTE*>(data.c_str()),
-                          static_cast<DWORD>((data.size() + 1) * sizeof(char16_t)));
+  status =
+      RegSetValueExW(created.get(), AsWide(valueName.c_str()), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                     static_cast<DWORD>((data.size() + 1) * sizeof(char16_t)));
   return ResultOf(status);
 }
 

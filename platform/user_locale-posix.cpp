@@ -52,7 +52,9 @@ const std::string& UserCharset() {
   return charset;
 }
 
-bool IsUtf8Charset(std::string_view charset) { return charset == "UTF-8" || charset == "utf8" || charset == "UTF8"; }
+bool IsUtf8Charset(std::string_view charset) {
+  return charset == "UTF-8" || charset == "utf8" || charset == "UTF8";
+}
 
 std::optional<std::string> ConvertCharset(const std::string& to, const std::string& from, std::string_view input,
                                           std::string_view replacement, std::size_t invalidUnitSize) {

@@ -42,7 +42,8 @@ class Application final : public ComObject<ICrmApplication> {
       *component = nullptr;
       RequireLogon();
       if (fault) {
-        if (fault->kind == FaultAction::Kind::As) *component = NewObjectOfKind(fault->objectKind, std::u16string(TextOf(name)), store_);
+        if (fault->kind == FaultAction::Kind::As)
+          *component = NewObjectOfKind(fault->objectKind, std::u16string(TextOf(name)), store_);
         return S_OK;
       }
       // An unknown component is no error: the CRM answers without an object.
@@ -57,11 +58,13 @@ class Application final : public ComObject<ICrmApplication> {
       *service = nullptr;
       RequireLogon();
       if (fault) {
-        if (fault->kind == FaultAction::Kind::As) *service = NewObjectOfKind(fault->objectKind, std::u16string(TextOf(classText)), store_);
+        if (fault->kind == FaultAction::Kind::As)
+          *service = NewObjectOfKind(fault->objectKind, std::u16string(TextOf(classText)), store_);
         return S_OK;
       }
       if (!EqualsIgnoringAsciiCase(TextOf(classText), kCrmQueryServiceClass))
-        throw ServerError(CLASS_E_CLASSNOTAVAILABLE, u"Den Dienst " + std::u16string(TextOf(classText)) + u" gibt es nicht.");
+        throw ServerError(CLASS_E_CLASSNOTAVAILABLE,
+                          u"Den Dienst " + std::u16string(TextOf(classText)) + u" gibt es nicht.");
       *service = NewQuery(store_);
       return S_OK;
     });
@@ -70,7 +73,8 @@ class Application final : public ComObject<ICrmApplication> {
   HRESULT STDMETHODCALLTYPE Logon(VARIANT_BOOL integrated, LONG reserved1, LONG reserved2, LONG reserved3,
                                   LONG reserved4) override {
     return RunCall("ICrmApplication.Logon",
-                   {json::Bool(integrated), json::Int(reserved1), json::Int(reserved2), json::Int(reserved3), json::Int(reserved4)},
+                   {json::Bool(integrated), json::Int(reserved1), json::Int(reserved2), json::Int(reserved3),
+                    json::Int(reserved4)},
                    {}, [&](const auto&) {
                      if (integrated != VARIANT_TRUE || reserved1 || reserved2 || reserved3 || reserved4)
                        throw ServerError(E_INVALIDARG, u"Anmeldung nur integriert (true, 0, 0, 0, 0) möglich.");
@@ -80,22 +84,25 @@ class Application final : public ComObject<ICrmApplication> {
   }
 
   HRESULT STDMETHODCALLTYPE GetTableProperty(BSTR table, BSTR property, VARIANT* value) override {
-    return RunCall("ICrmApplication.GetTableProperty", {json::Text(table), json::Text(property)}, TextOf(table),
-                   [&](const auto& fault) {
-                     if (!value) return E_POINTER;
-                     VariantInit(value);
-                     RequireLogon();
-                     if (fault) {
-                       value->vt = VT_NULL;
-                       return S_OK;
-                     }
-                     if (!EqualsIgnoringAsciiCase(TextOf(property), kCrmFormNameProperty))
-                       throw ServerError(E_INVALIDARG, u"Die Tabelleneigenschaft \"" + std::u16string(TextOf(property)) + u"\" gibt es nicht.");
-                     const auto form = store_->FormNameOf(TextOf(table));
-                     if (!form) throw ServerError(E_INVALIDARG, u"Die Tabelle \"" + std::u16string(TextOf(table)) + u"\" ist unbekannt.");
-                     *value = VariantOf(*form).Release();
-                     return S_OK;
-                   });
+    return RunCall(
+        "ICrmApplication.GetTableProperty", {json::Text(table), json::Text(property)}, TextOf(table),
+        [&](const auto& fault) {
+          if (!value) return E_POINTER;
+          VariantInit(value);
+          RequireLogon();
+          if (fault) {
+            value->vt = VT_NULL;
+            return S_OK;
+          }
+          if (!EqualsIgnoringAsciiCase(TextOf(property), kCrmFormNameProperty))
+            throw ServerError(E_INVALIDARG,
+                              u"Die Tabelleneigenschaft \"" + std::u16string(TextOf(property)) + u"\" gibt es nicht.");
+          const auto form = store_->FormNameOf(TextOf(table));
+          if (!form)
+            throw ServerError(E_INVALIDARG, u"Die Tabelle \"" + std::u16string(TextOf(table)) + u"\" ist unbekannt.");
+          *value = VariantOf(*form).Release();
+          return S_OK;
+        });
   }
 
   HRESULT STDMETHODCALLTYPE GetHost(IUnknown** host) override {
@@ -122,6 +129,8 @@ class Application final : public ComObject<ICrmApplication> {
 
 }  // namespace
 
-IUnknown* NewApplication() { return static_cast<ICrmApplication*>(new Application()); }
+IUnknown* NewApplication() {
+  return static_cast<ICrmApplication*>(new Application());
+}
 
 }  // namespace refcrm

@@ -32,7 +32,8 @@ Variant VariantOf(const Cell& cell) {
       return null;
     }
     case Cell::Type::Integer:
-      if (cell.integer >= INT32_MIN && cell.integer <= INT32_MAX) return Variant::FromInt32(static_cast<LONG>(cell.integer));
+      if (cell.integer >= INT32_MIN && cell.integer <= INT32_MAX)
+        return Variant::FromInt32(static_cast<LONG>(cell.integer));
       return Variant::FromDouble(static_cast<double>(cell.integer));
     case Cell::Type::Real: return Variant::FromDouble(cell.real);
     case Cell::Type::Text: return Variant::FromString(cell.text);
@@ -56,8 +57,8 @@ std::optional<Bytes> BytesOf(const VARIANT& value) {
 std::u16string DatabaseDate(DATE value) {
   const DateTimeParts parts = DecodeDateTime(value);
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", parts.year, parts.month, parts.day, parts.hour,
-                parts.minute, parts.second, parts.millisecond);
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", parts.year, parts.month, parts.day,
+                parts.hour, parts.minute, parts.second, parts.millisecond);
   return Utf8ToUtf16(buffer);
 }
 
@@ -68,7 +69,8 @@ Cell CellOf(const VARIANT& value) {
     case VT_EMPTY:
     case VT_NULL:
     case VT_ERROR: return Cell::Null();
-    case VT_BSTR: return Cell::Text(value.bstrVal ? std::u16string(AsU16(value.bstrVal), SysStringLen(value.bstrVal)) : u"");
+    case VT_BSTR:
+      return Cell::Text(value.bstrVal ? std::u16string(AsU16(value.bstrVal), SysStringLen(value.bstrVal)) : u"");
     case VT_I2: return Cell::Integer(value.iVal);
     case VT_I4: return Cell::Integer(value.lVal);
     case VT_UI1: return Cell::Integer(value.bVal);
@@ -79,7 +81,8 @@ Cell CellOf(const VARIANT& value) {
       return Cell::Text(DatabaseDate(value.date));
     default: break;
   }
-  throw ServerError(DISP_E_TYPEMISMATCH, u"Ein Wert vom Typ " + Utf8ToUtf16(json::Value(value)) + u" kann nicht gespeichert werden.");
+  throw ServerError(DISP_E_TYPEMISMATCH,
+                    u"Ein Wert vom Typ " + Utf8ToUtf16(json::Value(value)) + u" kann nicht gespeichert werden.");
 }
 
 std::vector<std::pair<std::u16string, Variant>> NameValuePairs(const VARIANT& names, const VARIANT& values) {

@@ -29,7 +29,8 @@ bool BeginCall(std::string_view call, std::initializer_list<std::string> args, s
                std::optional<FaultAction>* fault, HRESULT* result);
 
 template <typename Body>
-HRESULT RunCall(std::string_view call, std::initializer_list<std::string> args, std::u16string_view selector, Body&& body) {
+HRESULT RunCall(std::string_view call, std::initializer_list<std::string> args, std::u16string_view selector,
+                Body&& body) {
   std::optional<FaultAction> fault;
   HRESULT result = S_OK;
   try {

@@ -21,16 +21,16 @@ class ClassFactory final : public ComObject<IClassFactory> {
   }
 
 #ifdef _WIN32
-  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override{
 #else
   HRESULT STDMETHODCALLTYPE LockServer(int lock) override {
 #endif
-    refcrm::LockServer(lock != 0);
-    return S_OK;
-  }
-};
+      refcrm::LockServer(lock != 0);
+  return S_OK;
+}
+};  // namespace
 
-}  // namespace
+}  // namespace refcrm
 
 HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   if (!object) return E_POINTER;
@@ -42,6 +42,8 @@ HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   return hr;
 }
 
-HRESULT CanUnloadNow() { return CanUnload() ? S_OK : S_FALSE; }
+HRESULT CanUnloadNow() {
+  return CanUnload() ? S_OK : S_FALSE;
+}
 
 }  // namespace refcrm

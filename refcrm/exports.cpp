@@ -13,6 +13,10 @@ AuditAtUnload auditAtUnload;
 
 }  // namespace
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) { return refcrm::GetClassObject(clsid, iid, object); }
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  return refcrm::GetClassObject(clsid, iid, object);
+}
 
-STDAPI DllCanUnloadNow() { return refcrm::CanUnloadNow(); }
+STDAPI DllCanUnloadNow() {
+  return refcrm::CanUnloadNow();
+}

@@ -104,7 +104,8 @@ std::optional<FaultRule> ParseRule(std::u16string_view text) {
   if (!action) return std::nullopt;
   rule.action = *action;
 
-  if (const auto hash = head.rfind(u'#'); hash != std::u16string_view::npos && head.find(u']', hash) == std::u16string_view::npos) {
+  if (const auto hash = head.rfind(u'#');
+      hash != std::u16string_view::npos && head.find(u']', hash) == std::u16string_view::npos) {
     const std::u16string_view count = Trim(head.substr(hash + 1));
     if (count.empty() || count.size() > 9) return std::nullopt;
     for (const char16_t c : count) {
@@ -123,7 +124,8 @@ std::optional<FaultRule> ParseRule(std::u16string_view text) {
   const auto dot = head.find(u'.');
   if (dot == std::u16string_view::npos || dot == 0 || dot + 1 == head.size()) return std::nullopt;
   for (const char16_t c : head) {
-    const bool ok = c == u'.' || c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    const bool ok =
+        c == u'.' || c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     if (!ok) return std::nullopt;
   }
   rule.call = Utf16ToUtf8(head);

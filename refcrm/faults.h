@@ -35,7 +35,7 @@ struct FaultRule {
   std::optional<std::u16string> selector;  // first text argument
   int nth = 0;                             // 0: every matching call
   FaultAction action;
-  int seen = 0;                            // matching calls so far
+  int seen = 0;  // matching calls so far
 };
 
 class FaultPlan {

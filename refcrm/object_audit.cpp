@@ -11,9 +11,15 @@ std::atomic<long> live{0};
 std::atomic<long> locks{0};
 }  // namespace
 
-void ObjectCreated() { ++live; }
-void ObjectDestroyed() { --live; }
-long LiveObjects() { return live.load(); }
+void ObjectCreated() {
+  ++live;
+}
+void ObjectDestroyed() {
+  --live;
+}
+long LiveObjects() {
+  return live.load();
+}
 
 void LockServer(bool lock) {
   if (lock)
@@ -22,10 +28,16 @@ void LockServer(bool lock) {
     --locks;
 }
 
-bool CanUnload() { return live.load() == 0 && locks.load() <= 0; }
+bool CanUnload() {
+  return live.load() == 0 && locks.load() <= 0;
+}
 
-std::string AuditLine() { return "{\"audit\":{\"live\":" + std::to_string(LiveObjects()) + "}}"; }
+std::string AuditLine() {
+  return "{\"audit\":{\"live\":" + std::to_string(LiveObjects()) + "}}";
+}
 
-void WriteAudit() { WriteJournal(AuditLine()); }
+void WriteAudit() {
+  WriteJournal(AuditLine());
+}
 
 }  // namespace refcrm

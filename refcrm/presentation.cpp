@@ -119,7 +119,8 @@ class Presentation : public ComObject<Interface> {
 
 class Form final : public Presentation<ICrmForm> {
  public:
-  Form(std::u16string name, std::shared_ptr<Store> store) : Presentation("ICrmForm", std::move(name), std::move(store)) {}
+  Form(std::u16string name, std::shared_ptr<Store> store)
+      : Presentation("ICrmForm", std::move(name), std::move(store)) {}
 
   HRESULT STDMETHODCALLTYPE OpenRecord(VARIANT identifier) override {
     const auto bytes = BytesOf(identifier);
@@ -129,7 +130,8 @@ class Form final : public Presentation<ICrmForm> {
       if (!bytes) throw ServerError(DISP_E_TYPEMISMATCH, u"Der Datensatzschlüssel ist kein Byte-Array.");
       TableColumns();
       if (!store_->IsVisible(table_, *bytes))
-        throw ServerError(E_FAIL, u"Der Datensatz " + selector + u" wurde in der Tabelle " + table_ + u" nicht gefunden.");
+        throw ServerError(E_FAIL,
+                          u"Der Datensatz " + selector + u" wurde in der Tabelle " + table_ + u" nicht gefunden.");
       openRecord_ = *bytes;
       return S_OK;
     });
@@ -149,7 +151,8 @@ class Form final : public Presentation<ICrmForm> {
   HRESULT STDMETHODCALLTYPE ApplyValue(BSTR name, VARIANT value) override {
     return RunCall(Call("ApplyValue"), {json::Text(name), json::Value(value)}, TextOf(name), [&](const auto& fault) {
       if (fault) return S_OK;
-      if (newRecord_.empty()) throw ServerError(E_UNEXPECTED, u"Es gibt keinen neuen Datensatz, dem ein Wert gegeben werden kann.");
+      if (newRecord_.empty())
+        throw ServerError(E_UNEXPECTED, u"Es gibt keinen neuen Datensatz, dem ein Wert gegeben werden kann.");
       const auto columns = TableColumns();
       // Names that are no column (AddLinkEx, for example) are actions the demo CRM only journals.
       if (const std::u16string* column = ColumnNamed(columns, TextOf(name)))
@@ -187,7 +190,8 @@ class EMailForm final : public Presentation<ICrmEMailForm> {
 
 class View final : public Presentation<ICrmView> {
  public:
-  View(std::u16string name, std::shared_ptr<Store> store) : Presentation("ICrmView", std::move(name), std::move(store)) {}
+  View(std::u16string name, std::shared_ptr<Store> store)
+      : Presentation("ICrmView", std::move(name), std::move(store)) {}
 };
 
 class Host final : public ComObject<ICrmHost> {
@@ -220,9 +224,13 @@ IUnknown* NewComponent(ComponentKind kind, std::u16string name, std::shared_ptr<
   return nullptr;
 }
 
-IUnknown* NewHost() { return static_cast<ICrmHost*>(new Host()); }
+IUnknown* NewHost() {
+  return static_cast<ICrmHost*>(new Host());
+}
 
-IUnknown* NewRecordObject() { return new Record(); }
+IUnknown* NewRecordObject() {
+  return new Record();
+}
 
 IUnknown* NewObjectOfKind(std::u16string_view kind, std::u16string name, std::shared_ptr<Store> store) {
   if (kind == u"form") return NewComponent(ComponentKind::Form, std::move(name), std::move(store));

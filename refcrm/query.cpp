@@ -54,7 +54,8 @@ class Query final : public ComObject<ICrmQuery> {
         *value = VariantOf(fault ? Cell::Null() : rows.rows[current_][c]).Release();
         return S_OK;
       }
-      throw ServerError(DISP_E_BADINDEX, u"Das Feld \"" + std::u16string(TextOf(column)) + u"\" gehört nicht zur Abfrage.");
+      throw ServerError(DISP_E_BADINDEX,
+                        u"Das Feld \"" + std::u16string(TextOf(column)) + u"\" gehört nicht zur Abfrage.");
     });
   }
 
@@ -63,7 +64,8 @@ class Query final : public ComObject<ICrmQuery> {
       if (fault) return S_OK;
       const ResultSet& rows = Opened();
       if (record < 1 || static_cast<std::size_t>(record) > rows.rows.size())
-        throw ServerError(DISP_E_BADINDEX, u"Den Datensatz " + Utf8ToUtf16(std::to_string(record)) + u" gibt es nicht.");
+        throw ServerError(DISP_E_BADINDEX,
+                          u"Den Datensatz " + Utf8ToUtf16(std::to_string(record)) + u" gibt es nicht.");
       current_ = static_cast<std::size_t>(record - 1);
       return S_OK;
     });
@@ -109,6 +111,8 @@ class Query final : public ComObject<ICrmQuery> {
 
 }  // namespace
 
-IUnknown* NewQuery(std::shared_ptr<Store> store) { return static_cast<ICrmQuery*>(new Query(std::move(store))); }
+IUnknown* NewQuery(std::shared_ptr<Store> store) {
+  return static_cast<ICrmQuery*>(new Query(std::move(store)));
+}
 
 }  // namespace refcrm

@@ -85,7 +85,8 @@ class Statement {
       case SQLITE_FLOAT: return Cell::Real(sqlite3_column_double(stmt_, c));
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
-        return Cell::Text(Utf8ToUtf16(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c)))));
+        return Cell::Text(
+            Utf8ToUtf16(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, c)))));
       }
       case SQLITE_BLOB: {
         const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, c));
@@ -116,8 +117,7 @@ int Authorize(void* context, int action, const char* arg1, const char* arg2, con
       if (policy->refusedFunction.empty()) policy->refusedFunction = arg2 ? arg2 : "";
       return SQLITE_DENY;
     case SQLITE_SELECT:
-    case SQLITE_RECURSIVE:
-      return SQLITE_OK;
+    case SQLITE_RECURSIVE: return SQLITE_OK;
     case SQLITE_READ:
       if (!view && database && std::string_view(database) == "main" && arg1 &&
           policy->scopedTables->count(AsciiLower(Utf8ToUtf16(arg1)))) {
@@ -125,8 +125,7 @@ int Authorize(void* context, int action, const char* arg1, const char* arg2, con
         return SQLITE_DENY;
       }
       return SQLITE_OK;
-    default:
-      return SQLITE_DENY;
+    default: return SQLITE_DENY;
   }
 }
 
@@ -213,7 +212,9 @@ Connection& Connection::operator=(Connection&& other) noexcept {
   return *this;
 }
 
-Connection::~Connection() { sqlite3_close_v2(db_); }
+Connection::~Connection() {
+  sqlite3_close_v2(db_);
+}
 
 void Connection::Execute(std::string_view sql) {
   char* message = nullptr;
@@ -273,8 +274,7 @@ ResultSet Connection::Guarded(std::u16string_view sql, const std::set<std::u16st
     sqlite3_stmt* second = nullptr;
     const int rc2 = sqlite3_prepare_v2(db_, rest.data(), static_cast<int>(rest.size()), &second, nullptr);
     sqlite3_finalize(second);
-    if (rc2 != SQLITE_OK || second)
-      throw ServerError(E_INVALIDARG, u"Nur eine SQL-Anweisung ist erlaubt.");
+    if (rc2 != SQLITE_OK || second) throw ServerError(E_INVALIDARG, u"Nur eine SQL-Anweisung ist erlaubt.");
   }
   if (!sqlite3_stmt_readonly(stmt)) throw ServerError(E_ACCESSDENIED, u"Nur lesende SQL-Anweisungen sind erlaubt.");
   if (!run) return {};

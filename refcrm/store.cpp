@@ -17,11 +17,14 @@ const Bytes kPublicOwner(16, 0);
 
 namespace {
 
-std::string BlobLiteral(const Bytes& bytes) { return "X'" + Utf16ToUtf8(HexOf(bytes)) + "'"; }
+std::string BlobLiteral(const Bytes& bytes) {
+  return "X'" + Utf16ToUtf8(HexOf(bytes)) + "'";
+}
 
 bool HasTable(Connection& connection, std::string_view name) {
-  return !connection.Run("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
-                         {Cell::Text(Utf8ToUtf16(name))})
+  return !connection
+              .Run("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                   {Cell::Text(Utf8ToUtf16(name))})
               .rows.empty();
 }
 
@@ -51,7 +54,9 @@ std::u16string Store::DefaultPath() {
   return path && !path->empty() ? *path : u"refcrm.db";
 }
 
-std::shared_ptr<Store> Store::OpenDefault() { return Open(DefaultPath()); }
+std::shared_ptr<Store> Store::OpenDefault() {
+  return Open(DefaultPath());
+}
 
 std::shared_ptr<Store> Store::Open(const std::u16string& path) {
   Connection connection = Connection::Open(path, false);
@@ -83,8 +88,8 @@ Connection& Store::ScopedConnection() {
     for (const auto& column : columns.rows) owned = owned || EqualsIgnoringAsciiCase(column[0].text, u"OWNERGUID");
     if (!owned) continue;
     const std::string name = QuoteIdentifier(table);
-    connection.Execute("CREATE TEMP VIEW " + name + " AS SELECT * FROM main." + name + " WHERE OWNERGUID = " +
-                       BlobLiteral(kPublicOwner) + " OR OWNERGUID = " + BlobLiteral(kDemoUser));
+    connection.Execute("CREATE TEMP VIEW " + name + " AS SELECT * FROM main." + name +
+                       " WHERE OWNERGUID = " + BlobLiteral(kPublicOwner) + " OR OWNERGUID = " + BlobLiteral(kDemoUser));
     tables.insert(AsciiLower(table));
   }
   scopedTables_ = std::move(tables);
@@ -106,7 +111,8 @@ ResultSet Store::Select(std::u16string_view crmSql, bool scoped) {
 }
 
 std::optional<Cell> Store::FormNameOf(std::u16string_view table) {
-  ResultSet result = main_.Run("SELECT AXFORM FROM TABLEPROPERTY WHERE TABLENAME = ?1", {Cell::Text(std::u16string(table))});
+  ResultSet result =
+      main_.Run("SELECT AXFORM FROM TABLEPROPERTY WHERE TABLENAME = ?1", {Cell::Text(std::u16string(table))});
   if (result.rows.empty()) return std::nullopt;
   return std::move(result.rows[0][0]);
 }

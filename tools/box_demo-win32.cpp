@@ -1,8 +1,8 @@
 // box_demo: shows one error box per argument and ends with exit code 40 + the number of boxes, so the
 // Wine harness can check its box watcher without the launcher. An argument "caption|text" gives the box a
 // caption; a plain "text" leaves the caption to the system (its localised word for "Error").
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 

@@ -37,8 +37,8 @@ constexpr int kMessageTextId = 0xFFFF;
 
 std::string ToUtf8(const std::wstring& text) {
   if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                       nullptr);
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
   return out;
@@ -190,9 +190,10 @@ const wchar_t* SkipArguments(const wchar_t* commandLine, int count) {
 }
 
 int Usage() {
-  std::fputs("usage: box_watcher [--timeout SECONDS] [--set NAME=VALUE]... [--command-line TEXT] [--also IMAGE] "
-             "OUTPUT-FILE PROGRAM [ARGUMENTS...]\n",
-             stderr);
+  std::fputs(
+      "usage: box_watcher [--timeout SECONDS] [--set NAME=VALUE]... [--command-line TEXT] [--also IMAGE] "
+      "OUTPUT-FILE PROGRAM [ARGUMENTS...]\n",
+      stderr);
   return 2;
 }
 

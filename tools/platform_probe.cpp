@@ -47,9 +47,12 @@ std::u16string Unescape(const std::string& utf8) {
       continue;
     }
     const char16_t next = text[++i];
-    if (next == u't') out.push_back(u'\t');
-    else if (next == u'n') out.push_back(u'\n');
-    else if (next == u'r') out.push_back(u'\r');
+    if (next == u't')
+      out.push_back(u'\t');
+    else if (next == u'n')
+      out.push_back(u'\n');
+    else if (next == u'r')
+      out.push_back(u'\r');
     else if (next == u'u' && i + 4 < text.size()) {
       int value = 0;
       for (int k = 1; k <= 4; ++k) value = value * 16 + HexDigitValue(text[i + k]);
@@ -75,11 +78,16 @@ std::string Escape(std::u16string_view text) {
       char buffer[8];
       std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
       out += buffer;
-    } else if (c == u'\\') out += "\\\\";
-    else if (c == u'\t') out += "\\t";
-    else if (c == u'\n') out += "\\n";
-    else if (c == u'\r') out += "\\r";
-    else out += Utf16ToUtf8(text.substr(i, 1));
+    } else if (c == u'\\')
+      out += "\\\\";
+    else if (c == u'\t')
+      out += "\\t";
+    else if (c == u'\n')
+      out += "\\n";
+    else if (c == u'\r')
+      out += "\\r";
+    else
+      out += Utf16ToUtf8(text.substr(i, 1));
   }
   return out;
 }
@@ -96,8 +104,8 @@ std::string Hex(const std::string& bytes) {
 
 bool ParseParts(const std::vector<std::string>& fields, std::size_t first, DateTimeParts& parts) {
   if (fields.size() < first + 7) return false;
-  int* targets[] = {&parts.year, &parts.month, &parts.day, &parts.hour, &parts.minute, &parts.second,
-                    &parts.millisecond};
+  int* targets[] = {&parts.year,   &parts.month,  &parts.day,        &parts.hour,
+                    &parts.minute, &parts.second, &parts.millisecond};
   for (int i = 0; i < 7; ++i) *targets[i] = std::stoi(fields[first + i]);
   return true;
 }

@@ -15,9 +15,13 @@
 
 namespace {
 
-std::u16string Quoted(std::u16string_view text) { return u"'" + std::u16string(text) + u"'"; }
+std::u16string Quoted(std::u16string_view text) {
+  return u"'" + std::u16string(text) + u"'";
+}
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
 std::optional<std::int32_t> TryStrToInt32(std::u16string_view text) {
   std::size_t i = 0;
@@ -161,8 +165,7 @@ DATE IsoDateTimeToDateTime(std::u16string_view text) {
 }
 
 Variant HexToByteArray(std::u16string_view text) {
-  if (text.size() % 2 != 0)
-    throw EVariantError(u"Fehler bei der Variant-Konvertierung: Ungerade Anzahl Zeichen.");
+  if (text.size() % 2 != 0) throw EVariantError(u"Fehler bei der Variant-Konvertierung: Ungerade Anzahl Zeichen.");
   const ULONG count = static_cast<ULONG>(text.size() / 2);
   SafeArray bytes = SafeArray::CreateVector(VT_UI1, 0, count);
   for (ULONG i = 0; i < count; ++i) {
@@ -173,7 +176,9 @@ Variant HexToByteArray(std::u16string_view text) {
   return Variant::FromArray(std::move(bytes));
 }
 
-Variant HexGuidToVariant(std::u16string_view text) { return HexToByteArray(text.substr(std::min<std::size_t>(2, text.size()))); }
+Variant HexGuidToVariant(std::u16string_view text) {
+  return HexToByteArray(text.substr(std::min<std::size_t>(2, text.size())));
+}
 
 std::u16string VariantGuidToHex(const Variant& value) {
   SAFEARRAY* array = value.Array();
@@ -195,9 +200,12 @@ std::u16string VariantGuidToHex(const Variant& value) {
       // Variant elements: integers of any width, as their unsigned bits.
       const Variant item = view.GetVariant(i);
       const VARIANT& v = item.Get();
-      if (v.vt == VT_UI1) element = v.bVal;
-      else if (v.vt == VT_I2) element = static_cast<std::uint16_t>(v.iVal);
-      else element = static_cast<std::uint32_t>(item.AsInt32());
+      if (v.vt == VT_UI1)
+        element = v.bVal;
+      else if (v.vt == VT_I2)
+        element = static_cast<std::uint16_t>(v.iVal);
+      else
+        element = static_cast<std::uint32_t>(item.AsInt32());
     } else {
       throw EVariantError(u"Ungültige Variant-Typumwandlung");
     }

@@ -4,9 +4,9 @@
 #pragma once
 
 #ifdef _WIN32
-#include <windows.h>
 #include <ole2.h>
 #include <oleauto.h>
+#include <windows.h>
 #else
 #include "platform/com/com_posix.h"
 #endif

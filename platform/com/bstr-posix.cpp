@@ -8,7 +8,9 @@
 namespace {
 constexpr std::size_t kPrefix = sizeof(std::uint32_t);
 
-std::uint32_t* Header(BSTR text) { return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(text) - kPrefix); }
+std::uint32_t* Header(BSTR text) {
+  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(text) - kPrefix);
+}
 }  // namespace
 
 extern "C" {
@@ -42,6 +44,8 @@ void SysFreeString(BSTR text) {
   if (text) std::free(Header(text));
 }
 
-UINT SysStringLen(BSTR text) { return text ? *Header(text) / sizeof(OLECHAR) : 0; }
+UINT SysStringLen(BSTR text) {
+  return text ? *Header(text) / sizeof(OLECHAR) : 0;
+}
 
 }  // extern "C"

@@ -16,9 +16,7 @@ class ErrorInfo final : public ComObject<ICreateErrorInfo, IErrorInfo> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE SetSource(LPOLESTR source) override { return Assign(source_, source); }
-  HRESULT STDMETHODCALLTYPE SetDescription(LPOLESTR description) override {
-    return Assign(description_, description);
-  }
+  HRESULT STDMETHODCALLTYPE SetDescription(LPOLESTR description) override { return Assign(description_, description); }
   HRESULT STDMETHODCALLTYPE SetHelpFile(LPOLESTR helpFile) override { return Assign(helpFile_, helpFile); }
   HRESULT STDMETHODCALLTYPE SetHelpContext(DWORD helpContext) override {
     helpContext_ = helpContext;

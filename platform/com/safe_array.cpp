@@ -26,7 +26,9 @@ ULONG SafeArrayView::Count() const {
   return static_cast<ULONG>(UpperBound()) - static_cast<ULONG>(LowerBound()) + 1u;
 }
 
-SafeArrayIndices SafeArrayView::Indices() const { return SafeArrayIndices(LowerBound(), Count()); }
+SafeArrayIndices SafeArrayView::Indices() const {
+  return SafeArrayIndices(LowerBound(), Count());
+}
 
 Variant SafeArrayView::GetVariant(LONG index) const {
   Variant result;

@@ -15,10 +15,8 @@ bool IsScalarType(VARTYPE vt) {
     case VT_BOOL:
     case VT_UI1:
     case VT_BSTR:
-    case VT_UNKNOWN:
-      return true;
-    default:
-      return false;
+    case VT_UNKNOWN: return true;
+    default: return false;
   }
 }
 

@@ -7,7 +7,9 @@
 #include "platform/text.h"
 
 namespace {
-[[noreturn]] void ThrowInvalidCast() { throw EVariantError(u"Ungültige Variant-Typumwandlung"); }
+[[noreturn]] void ThrowInvalidCast() {
+  throw EVariantError(u"Ungültige Variant-Typumwandlung");
+}
 }  // namespace
 
 Variant::Variant(const Variant& other) {
@@ -16,7 +18,9 @@ Variant::Variant(const Variant& other) {
   ThrowIfFailed(VariantCopy(&var_, const_cast<VARIANT*>(&other.var_)));
 }
 
-Variant::Variant(Variant&& other) noexcept : var_(other.var_) { VariantInit(&other.var_); }
+Variant::Variant(Variant&& other) noexcept : var_(other.var_) {
+  VariantInit(&other.var_);
+}
 
 Variant& Variant::operator=(const Variant& other) {
   if (this != &other) {

@@ -161,7 +161,9 @@ std::string Text(BSTR text) {
   return Tagged("BSTR", String(text ? std::u16string_view(AsU16(text), SysStringLen(text)) : std::u16string_view()));
 }
 
-std::string Int(LONG value) { return Tagged("I4", std::to_string(value)); }
+std::string Int(LONG value) {
+  return Tagged("I4", std::to_string(value));
+}
 
 std::string Bool(VARIANT_BOOL value) {
   // Only VARIANT_TRUE (-1) is true to automation; any other non-zero value is shown as the number it is.

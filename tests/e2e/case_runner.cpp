@@ -23,7 +23,9 @@ namespace {
 fs::path JournalPath(const fs::path& dir, const SharedFiles& shared) {
   return shared.journal.value_or(dir / "journal.jsonl");
 }
-fs::path LogPath(const fs::path& dir, const SharedFiles& shared) { return shared.log.value_or(dir / "launcher.log"); }
+fs::path LogPath(const fs::path& dir, const SharedFiles& shared) {
+  return shared.log.value_or(dir / "launcher.log");
+}
 
 }  // namespace
 

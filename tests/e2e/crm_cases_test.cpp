@@ -46,7 +46,8 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
   SCOPED_TRACE("case [" + c.title + "] at line " + std::to_string(c.lineNumber));
   std::unique_ptr<LauncherDriver> driver = MakeDriver();
 
-  const fs::path dir = fs::temp_directory_path() / ("e2e_" + std::to_string(getpid()) + "_" + std::to_string(GetParam()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("e2e_" + std::to_string(getpid()) + "_" + std::to_string(GetParam()));
   const CaseRun run = RunCase(*driver, c, dir);
   const LaunchResult& result = run.launch;
   EXPECT_EQ(result.exitCode, 0) << result.diagnostics;

@@ -12,7 +12,7 @@
 
 struct LaunchRequest {
   std::filesystem::path caseDir;  // fresh per case; the launcher and its INI file go here
-  std::string iniText;  // written beside the launcher as <name>.ini when writeIni
+  std::string iniText;            // written beside the launcher as <name>.ini when writeIni
   bool writeIni = true;
   std::optional<std::string> link;  // the first argument (UTF-8); none: started without argument
   std::vector<std::string> extraArguments;
@@ -21,9 +21,9 @@ struct LaunchRequest {
 
 struct LaunchResult {
   int exitCode = -1;
-  std::vector<std::string> boxes;         // texts of the error boxes shown, in order (UTF-8)
-  std::vector<std::string> boxCaptions;   // captions where the driver can read them (Windows)
-  std::string diagnostics;                // everything else the process printed, for failure messages
+  std::vector<std::string> boxes;        // texts of the error boxes shown, in order (UTF-8)
+  std::vector<std::string> boxCaptions;  // captions where the driver can read them (Windows)
+  std::string diagnostics;               // everything else the process printed, for failure messages
   // What the start cost, as the driver can see it (under Wine: the watcher and Wine included; CPU time
   // and memory only where the driver can read them, else 0).
   double wallSeconds = 0;

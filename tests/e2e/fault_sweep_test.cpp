@@ -53,11 +53,15 @@ const SweepLink kLinks[] = {
     {"View", "x://view/pKvoxCalendar.KvoxCalendarView/A=1&B=2", true},
     // Only the last level's identifier is used: a null one on the way changes nothing, a null last one
     // leaves no view to open.
-    {"NavByPath", "x://nav/Sales/Region/North", true,
+    {"NavByPath",
+     "x://nav/Sales/Region/North",
+     true,
      {{"ICrmQuery.FieldValue#2=null", {Outcome::kAsWithoutFault}},
       {"ICrmQuery.FieldValue#3=null", {Outcome::kBox, "Die Ansicht konnte nicht geöffnet werden."}}}},
     // The command reads the session information first without using it; the view lookup uses it.
-    {"NavByIdentifier", "x://nav/0x0A0B", true,
+    {"NavByIdentifier",
+     "x://nav/0x0A0B",
+     true,
      {{"ICrmApplication.GetSessionInfo#1=null", {Outcome::kAsWithoutFault}}}},
 };
 
@@ -120,7 +124,8 @@ TEST_P(FaultSweepTest, EveryFailingCallEndsAtTheBoundary) {
     EXPECT_EQ(run.launch.exitCode, 0) << run.launch.diagnostics;
     EXPECT_EQ(run.launch.boxes, std::vector<std::string>{kInvalidLink}) << run.launch.diagnostics;
     EXPECT_EQ(ErrorLines(run), std::vector<std::string>{"ERROR - " + text + "; Exception: EOleException / " + text})
-        << "log:\n" << LinesText(run.logLines);
+        << "log:\n"
+        << LinesText(run.logLines);
     const std::vector<JournalCall> expected(calls.begin(), calls.begin() + static_cast<long>(k) + 1);
     EXPECT_EQ(CallNames(run.journal.calls), CallNames(expected)) << "journal:\n" << JournalText(run.journal.calls);
     ExpectAllReleased(run.journal);
@@ -137,10 +142,12 @@ TEST_P(FaultSweepTest, NullAndWrongKindAnswersEndAsTheCommandsSay) {
     std::string wrongKind;
     if (name == "ICrmApplication.CreateComponent")
       wrongKind = form && std::string(GetParam().link).find("EMAILSTORE") != std::string::npos ? "form"
-                  : form                                                                    ? "view"
-                                                                                            : "form";
-    else if (name == "ICrmApplication.CreateService") wrongKind = "view";
-    else if (name == "ICrmApplication.GetHost" || name == "ICrmForm.NewRecord") wrongKind = "form";
+                  : form                                                                       ? "view"
+                                                                                               : "form";
+    else if (name == "ICrmApplication.CreateService")
+      wrongKind = "view";
+    else if (name == "ICrmApplication.GetHost" || name == "ICrmForm.NewRecord")
+      wrongKind = "form";
     const bool value = name == "ICrmApplication.GetTableProperty" || name == "ICrmApplication.GetSessionInfo" ||
                        name == "ICrmQuery.FieldValue" || name == "ICrmHost.ContextValue";
     if (wrongKind.empty() && !value) continue;
@@ -154,8 +161,10 @@ TEST_P(FaultSweepTest, NullAndWrongKindAnswersEndAsTheCommandsSay) {
       // and the context value passed on as it is; any other missing or wrong object, or null value, ends
       // at the boundary. The link's own answers say where the commands do otherwise.
       Outcome outcome;
-      if (form && answer == "null") outcome = {Outcome::kBox, kConnectFailed};
-      else if (name == "ICrmForm.NewRecord" || name == "ICrmHost.ContextValue") outcome = {Outcome::kAsWithoutFault};
+      if (form && answer == "null")
+        outcome = {Outcome::kBox, kConnectFailed};
+      else if (name == "ICrmForm.NewRecord" || name == "ICrmHost.ContextValue")
+        outcome = {Outcome::kAsWithoutFault};
       for (const Answer& known : GetParam().answers)
         if (rule == known.rule) outcome = known.outcome;
       ++answered;
@@ -186,9 +195,13 @@ TEST_P(FaultSweepTest, NullAndWrongKindAnswersEndAsTheCommandsSay) {
   EXPECT_GT(answered, 0);
 }
 
-void PrintTo(const SweepLink& link, std::ostream* os) { *os << link.link; }
+void PrintTo(const SweepLink& link, std::ostream* os) {
+  *os << link.link;
+}
 
-std::string LinkName(const testing::TestParamInfo<SweepLink>& info) { return info.param.title; }
+std::string LinkName(const testing::TestParamInfo<SweepLink>& info) {
+  return info.param.title;
+}
 
 INSTANTIATE_TEST_SUITE_P(Links, FaultSweepTest, testing::ValuesIn(kLinks), LinkName);
 

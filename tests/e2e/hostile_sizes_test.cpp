@@ -41,26 +41,49 @@ struct SizeCase {
 };
 
 const SizeCase kCases[] = {
-    {"LinkOf120000Characters", 120000 - 23, 32000 - 23,
-     [](std::size_t n) { return "x://edit/ADDRESS/NAME='" + std::string(n, 'a') + "'"; }, {kNotFound},
+    {"LinkOf120000Characters",
+     120000 - 23,
+     32000 - 23,
+     [](std::size_t n) { return "x://edit/ADDRESS/NAME='" + std::string(n, 'a') + "'"; },
+     {kNotFound},
      "ERROR - Der Datensatz mit dem Filter \"NAME='aaa*aaa'\" konnte nicht selektiert werden.",
      "ICrmQuery.Open [{\"vt\":\"BSTR\",\"v\":\"SELECT DISTINCT RGUID FROM ADDRESS WHERE NAME='aaa*"},
-    {"ValueOf120000Characters", 120000 - 21, 32000 - 21,
-     [](std::size_t n) { return "x://new/ADDRESS?NAME=" + std::string(n, 'b'); }, {}, "",
+    {"ValueOf120000Characters",
+     120000 - 21,
+     32000 - 21,
+     [](std::size_t n) { return "x://new/ADDRESS?NAME=" + std::string(n, 'b'); },
+     {},
+     "",
      "ICrmForm.NewRecord [{*\"NAME\"*},{*\"bbbb*bbbb\"*}]"},
     {"Of12000Items", 12000, 2500, ManyItems, {}, "", "ICrmForm.NewRecord [{*\"F11999\"*}]"},
-    {"GuidOf120000HexDigits", 60000, 15000,
-     [](std::size_t n) { return "x://new/ADDRESS?ADDRESSGUID=guid(0x" + Repeat("0A", n) + ")"; }, {}, "",
+    {"GuidOf120000HexDigits",
+     60000,
+     15000,
+     [](std::size_t n) { return "x://new/ADDRESS?ADDRESSGUID=guid(0x" + Repeat("0A", n) + ")"; },
+     {},
+     "",
      "ICrmForm.NewRecord [{*\"ADDRESSGUID\"*},{*\"UI1[]\",\"v\":\"0A0A*0A0A\"*}]"},
-    {"DateTimeOf100000Digits", 100000, 30000,
-     [](std::size_t n) { return "x://new/ADDRESS?SEEN=datetime(" + std::string(n, '9') + ")"; }, {kInvalidLink},
-     "ERROR - StrToDateTimeISO - incorrect time-format (9999*9999); Exception: EConvertError / *", ""},
-    {"FilterOf40000EscapedPercents", 40000, 10000,
-     [](std::size_t n) { return "x://edit/ADDRESS/NAME LIKE '" + Repeat("%25", n) + "'"; }, {kInvalidLink},
-     "ERROR - LIKE or GLOB pattern too complex; Exception: EOleException / *", ""},
-    {"NavLinkOf60000Segments", 60000, 15000, [](std::size_t n) { return "x://nav/Sales" + Repeat("/a", n - 4); },
+    {"DateTimeOf100000Digits",
+     100000,
+     30000,
+     [](std::size_t n) { return "x://new/ADDRESS?SEEN=datetime(" + std::string(n, '9') + ")"; },
+     {kInvalidLink},
+     "ERROR - StrToDateTimeISO - incorrect time-format (9999*9999); Exception: EConvertError / *",
+     ""},
+    {"FilterOf40000EscapedPercents",
+     40000,
+     10000,
+     [](std::size_t n) { return "x://edit/ADDRESS/NAME LIKE '" + Repeat("%25", n) + "'"; },
+     {kInvalidLink},
+     "ERROR - LIKE or GLOB pattern too complex; Exception: EOleException / *",
+     ""},
+    {"NavLinkOf60000Segments",
+     60000,
+     15000,
+     [](std::size_t n) { return "x://nav/Sales" + Repeat("/a", n - 4); },
      {"Die Ansicht \"a\" konnte nicht gefunden werden."},
-     "ERROR - Der Datensatz mit dem Filter \"KEYWORD = 'a' AND *\" konnte nicht selektiert werden.", ""},
+     "ERROR - Der Datensatz mit dem Filter \"KEYWORD = 'a' AND *\" konnte nicht selektiert werden.",
+     ""},
 };
 
 // The 12 000 items name their last field after the native count; under Wine it is another.
@@ -119,9 +142,13 @@ TEST_P(HostileSizeTest, IsAnsweredTheUsualWay) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.title; }
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.title;
+}
 
-std::string CaseName(const testing::TestParamInfo<SizeCase>& info) { return info.param.title; }
+std::string CaseName(const testing::TestParamInfo<SizeCase>& info) {
+  return info.param.title;
+}
 
 INSTANTIATE_TEST_SUITE_P(Links, HostileSizeTest, testing::ValuesIn(kCases), CaseName);
 

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 constexpr int kLaunchers = 50;
 
-std::string Link(int i) { return "x://new/ADDRESS?NAME=Load" + std::to_string(i); }
+std::string Link(int i) {
+  return "x://new/ADDRESS?NAME=Load" + std::to_string(i);
+}
 
 TEST(LoadTest, FiftyLaunchersAtOnceShareOneLogAndOneDatabase) {
   std::unique_ptr<LauncherDriver> driver = MakeDriver();

@@ -58,4 +58,6 @@ class NativeDriver : public LauncherDriver {
 
 }  // namespace
 
-std::unique_ptr<LauncherDriver> MakeNativeDriver() { return std::make_unique<NativeDriver>(); }
+std::unique_ptr<LauncherDriver> MakeNativeDriver() {
+  return std::make_unique<NativeDriver>();
+}

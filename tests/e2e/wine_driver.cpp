@@ -118,7 +118,9 @@ fs::path FindOnPath(const std::string& name) {
   return "/usr/bin/" + name;
 }
 
-fs::path WineProgram() { return FindOnPath("wine"); }
+fs::path WineProgram() {
+  return FindOnPath("wine");
+}
 
 const Session& CurrentSession() {
   static const Session session = LoadSession();
@@ -175,7 +177,7 @@ RunResult RunWatched(const Run& run) {
   ProcessSpec command;
   command.program = FindOnPath("wine");
   command.arguments = {WindowsPath(session.windowsBuildDir / "tools" / "box_watcher.exe"), "--timeout",
-                    std::to_string(kWatcherTimeoutSeconds)};
+                       std::to_string(kWatcherTimeoutSeconds)};
   // Wine gives Windows programs its own TEMP and TMP whatever the Linux environment says.
   for (const char* name : {"TEMP", "TMP"}) {
     if (auto it = run.environment.find(name); it != run.environment.end()) {
@@ -185,10 +187,11 @@ RunResult RunWatched(const Run& run) {
   }
   if (!run.alsoImage.empty()) command.arguments.insert(command.arguments.end(), {"--also", run.alsoImage});
   command.arguments.insert(command.arguments.end(),
-                        {"--command-line", commandLine, WindowsPath(report), WindowsPath(run.program)});
+                           {"--command-line", commandLine, WindowsPath(report), WindowsPath(run.program)});
   command.environment = session.environment;
   // Wine reads the arguments in the Linux locale's character set, so it has to be UTF-8.
-  if (!run.environment.contains("LC_ALL") && !run.environment.contains("LANG")) command.environment["LC_ALL"] = "C.UTF-8";
+  if (!run.environment.contains("LC_ALL") && !run.environment.contains("LANG"))
+    command.environment["LC_ALL"] = "C.UTF-8";
   for (const auto& [name, value] : run.environment) command.environment[name] = value;
   command.workingDirectory = run.workingDirectory;
   command.timeout = kProcessTimeout;
@@ -207,11 +210,11 @@ namespace {
 
 std::string Windows1252ToUtf8(const std::string& bytes) {
   // 0x80..0x9F differ from Latin-1; unassigned positions stay U+FFFD.
-  static constexpr char16_t kHigh[32] = {
-      u'\u20AC', u'\uFFFD', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-      u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\uFFFD', u'\u017D', u'\uFFFD',
-      u'\uFFFD', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-      u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\uFFFD', u'\u017E', u'\u0178'};
+  static constexpr char16_t kHigh[32] = {u'\u20AC', u'\uFFFD', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020',
+                                         u'\u2021', u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\uFFFD',
+                                         u'\u017D', u'\uFFFD', u'\uFFFD', u'\u2018', u'\u2019', u'\u201C', u'\u201D',
+                                         u'\u2022', u'\u2013', u'\u2014', u'\u02DC', u'\u2122', u'\u0161', u'\u203A',
+                                         u'\u0153', u'\uFFFD', u'\u017E', u'\u0178'};
   std::string utf8;
   for (unsigned char byte : bytes) {
     char16_t c = byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : static_cast<char16_t>(byte);
@@ -272,4 +275,6 @@ class WineDriver : public LauncherDriver {
 
 }  // namespace
 
-std::unique_ptr<LauncherDriver> MakeWineDriver() { return std::make_unique<WineDriver>(); }
+std::unique_ptr<LauncherDriver> MakeWineDriver() {
+  return std::make_unique<WineDriver>();
+}

@@ -12,9 +12,9 @@ namespace wine {
 
 struct Session {
   std::map<std::string, std::string> environment;  // WINEPREFIX, DISPLAY, WINEDEBUG, ...
-  std::filesystem::path windowsBuildDir;            // where launcher.exe and the tools were built
-  std::filesystem::path stateDir;                   // the session's own folder (beside its env file)
-  std::string error;                                // why there is no session; empty when there is one
+  std::filesystem::path windowsBuildDir;           // where launcher.exe and the tools were built
+  std::filesystem::path stateDir;                  // the session's own folder (beside its env file)
+  std::string error;                               // why there is no session; empty when there is one
 };
 
 // The session of this test run: the env file named by WINE_ENV_FILE (environment, else the build's).
@@ -36,7 +36,7 @@ struct Run {
 };
 
 struct RunResult {
-  int exitCode = -1;  // the program's own, 32 bits; -1 when it did not start or did not end in time
+  int exitCode = -1;                  // the program's own, 32 bits; -1 when it did not start or did not end in time
   std::vector<std::string> boxes;     // message texts of its dialog boxes, in order (UTF-8)
   std::vector<std::string> captions;  // their captions
   std::string diagnostics;            // what went wrong, and what Wine printed

@@ -49,7 +49,8 @@ TEST_F(CoCreateTest, ServesTheApplicationAndAuditsWhenUnloaded) {
     ComPtr<ICrmQuery> query;
     ASSERT_EQ(service.As(&query), S_OK);
     ASSERT_EQ(query->SetSession(Bstr(u"SESSION-1").Get()), S_OK);
-    ASSERT_EQ(query->Open(Bstr(u"SELECT RGUID FROM ADDRESS WHERE NAME LIKE 'A%'").Get(), VARIANT_TRUE, value.Receive()), S_OK);
+    ASSERT_EQ(query->Open(Bstr(u"SELECT RGUID FROM ADDRESS WHERE NAME LIKE 'A%'").Get(), VARIANT_TRUE, value.Receive()),
+              S_OK);
     LONG count = 0;
     ASSERT_EQ(query->RecordCount(&count), S_OK);
     EXPECT_EQ(count, 3);

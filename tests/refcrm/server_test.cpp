@@ -94,7 +94,8 @@ TEST_F(ServerTest, LogonChecksItsArguments) {
     EXPECT_EQ(other->Logon(args.integrated, args.a, args.b, args.c, args.d), E_INVALIDARG);
     EXPECT_EQ(ErrorText(), u"Anmeldung nur integriert (true, 0, 0, 0, 0) möglich.");
   }
-  EXPECT_EQ(refcrm::GetClassObject(kIidOf<ICrmQuery>, kIidOf<IClassFactory>, factory.ReceiveVoid()), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(refcrm::GetClassObject(kIidOf<ICrmQuery>, kIidOf<IClassFactory>, factory.ReceiveVoid()),
+            CLASS_E_CLASSNOTAVAILABLE);
 }
 
 TEST_F(ServerTest, SessionInfoNamesTheUserAndTheSession) {
@@ -155,7 +156,8 @@ TEST_F(ServerTest, TablePropertyGivesTheFormName) {
 TEST_F(ServerTest, QueryIsACursorOverTheScopedRows) {
   ComPtr<ICrmQuery> query = Query();
   Variant result;
-  ASSERT_EQ(query->Open(Bstr(u"SELECT RGUID, NAME, EMPLOYEES, TURNOVER, EMAIL FROM ADDRESS WHERE RGUID = 0xAD000000000000000000000000000001")
+  ASSERT_EQ(query->Open(Bstr(u"SELECT RGUID, NAME, EMPLOYEES, TURNOVER, EMAIL FROM ADDRESS WHERE RGUID = "
+                             u"0xAD000000000000000000000000000001")
                             .Get(),
                         VARIANT_TRUE, result.Receive()),
             S_OK);
@@ -186,7 +188,9 @@ TEST_F(ServerTest, QueryIsACursorOverTheScopedRows) {
   EXPECT_EQ(Count(u"SELECT DISTINCT RGUID FROM ADDRESS WHERE CITY = 'Hamburg'", false), 4);
 
   ComPtr<ICrmQuery> empty = Query();
-  ASSERT_EQ(empty->Open(Bstr(u"SELECT RGUID FROM ADDRESS WHERE NAME = 'Verborgen'").Get(), VARIANT_TRUE, result.Receive()), S_OK);
+  ASSERT_EQ(
+      empty->Open(Bstr(u"SELECT RGUID FROM ADDRESS WHERE NAME = 'Verborgen'").Get(), VARIANT_TRUE, result.Receive()),
+      S_OK);
   ASSERT_EQ(empty->IsEof(&eof), S_OK);
   EXPECT_EQ(eof, VARIANT_TRUE);
 }
@@ -221,7 +225,8 @@ TEST_F(ServerTest, FormsWriteWhatTheyReceive) {
   EXPECT_TRUE(record);
   ASSERT_EQ(form->ApplyValue(Bstr(u"keyword").Get(), Variant::FromString(u"Offer").Get()), S_OK);
   ASSERT_EQ(form->ApplyValue(Bstr(u"AddLinkEx").Get(), Texts({u"a", u"b"}).Get()), S_OK);
-  EXPECT_EQ(Count(u"SELECT 1 FROM DOCUMENT WHERE KEYWORD = 'Offer' AND OWNERGUID = 0xA11CE000000000000000000000000001"), 1);
+  EXPECT_EQ(Count(u"SELECT 1 FROM DOCUMENT WHERE KEYWORD = 'Offer' AND OWNERGUID = 0xA11CE000000000000000000000000001"),
+            1);
 
   ComPtr<ICrmForm> address = Component<ICrmForm>(u"pKvoxAddress.KvoxAddressForm");
   ASSERT_EQ(address->SetParameters(Bstr(u"|F|=TABLENAME\r\nADDRESS\r\n").Get()), S_OK);
@@ -239,7 +244,8 @@ TEST_F(ServerTest, FormsWriteWhatTheyReceive) {
   hidden.PutByte(0, 0xAD);
   hidden.PutByte(15, 0x06);
   EXPECT_EQ(address->OpenRecord(Variant::FromArray(std::move(hidden)).Get()), E_FAIL);
-  EXPECT_EQ(ErrorText(), u"Der Datensatz 0xAD000000000000000000000000000006 wurde in der Tabelle ADDRESS nicht gefunden.");
+  EXPECT_EQ(ErrorText(),
+            u"Der Datensatz 0xAD000000000000000000000000000006 wurde in der Tabelle ADDRESS nicht gefunden.");
 
   ComPtr<ICrmEMailForm> mail = Component<ICrmEMailForm>(u"pKvoxEMailForm.KvoxEMailForm");
   LONG created = 0;

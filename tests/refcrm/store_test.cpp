@@ -87,11 +87,13 @@ TEST_F(StoreTest, BoundsEveryQuery) {
       {u"length(zeroblob(5)) > 0", u"Die SQL-Funktion \"zeroblob\" ist nicht erlaubt."},
       {u"length(printf('%.*c', 5, 'x')) > 0", u"Die SQL-Funktion \"printf\" ist nicht erlaubt."},
       {u"length(" + Xs(5) + u") > 0", u"string or blob too big"},
-      {u"1=0 UNION ALL SELECT " + kNearlyAMegabyte + u" || x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
-       u"SELECT x+1 FROM c LIMIT 20) SELECT x FROM c)",
+      {u"1=0 UNION ALL SELECT " + kNearlyAMegabyte +
+           u" || x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+           u"SELECT x+1 FROM c LIMIT 20) SELECT x FROM c)",
        u"Die Abfrage liefert mehr als 8 MB Daten."},
-      {u"1=0 UNION ALL SELECT count(*) FROM (WITH RECURSIVE c(x, n) AS (SELECT " + kNearlyAMegabyte + u", 1 "
-       u"UNION ALL SELECT x, n + 1 FROM c) SELECT DISTINCT n || x FROM c)",
+      {u"1=0 UNION ALL SELECT count(*) FROM (WITH RECURSIVE c(x, n) AS (SELECT " + kNearlyAMegabyte +
+           u", 1 "
+           u"UNION ALL SELECT x, n + 1 FROM c) SELECT DISTINCT n || x FROM c)",
        u"Die Abfrage braucht mehr als 32 MB Speicher."},
       {u"NAME LIKE '" + std::u16string(201, u'%') + u"'", u"LIKE or GLOB pattern too complex"},
   };
@@ -136,7 +138,8 @@ TEST_F(StoreTest, ScopeKeepsTheUsersOwnAndPublicRows) {
     EXPECT_EQ(Rows(u"SELECT DISTINCT RGUID FROM ADDRESS WHERE " + c.condition, false), c.all);
   }
   // Navigators: the public one, the user's own, never another user's.
-  const std::u16string owners = u" AND OWNERGUID IN (0x00000000000000000000000000000000, 0xA11CE000000000000000000000000001)";
+  const std::u16string owners =
+      u" AND OWNERGUID IN (0x00000000000000000000000000000000, 0xA11CE000000000000000000000000001)";
   EXPECT_EQ(Rows(u"SELECT DISTINCT RGUID FROM QXFILE WHERE KEYWORD = 'Sales'" + owners), 1u);
   EXPECT_EQ(Rows(u"SELECT DISTINCT RGUID FROM QXFILE WHERE KEYWORD = 'Support'" + owners), 2u);
   EXPECT_EQ(Rows(u"SELECT DISTINCT RGUID FROM QXFILE WHERE KEYWORD = 'Marketing'"), 0u);
@@ -149,14 +152,16 @@ TEST_F(StoreTest, ViewPathsResolveAsTheNavigatorAsksThem) {
   const auto level = [&](std::u16string_view keyword, int treeLevel) {
     return Rows(u"SELECT DISTINCT RGUID FROM QXVIEW WHERE KEYWORD = '" + std::u16string(keyword) +
                 u"' AND RGUID IN (SELECT GUIDVIEW FROM QXTREE WHERE GUIDFILE = 0xF1000000000000000000000000000001 "
-                u"AND TREELEVEL = " + std::u16string(1, static_cast<char16_t>(u'0' + treeLevel)) + u")");
+                u"AND TREELEVEL = " +
+                std::u16string(1, static_cast<char16_t>(u'0' + treeLevel)) + u")");
   };
   EXPECT_EQ(level(u"Region", 1), 1u);
   EXPECT_EQ(level(u"North", 2), 1u);
   EXPECT_EQ(level(u"North", 1), 0u);
   EXPECT_EQ(level(u"Pipeline", 1), 2u);
   EXPECT_EQ(level(u"", 1), 0u);
-  const ResultSet sales = store->Select(u"SELECT VIEWSERVICE, PARAMETERS FROM QXVIEW WHERE RGUID = 0xF1000000000000000000000000000001", true);
+  const ResultSet sales = store->Select(
+      u"SELECT VIEWSERVICE, PARAMETERS FROM QXVIEW WHERE RGUID = 0xF1000000000000000000000000000001", true);
   ASSERT_EQ(sales.rows.size(), 1u);
   EXPECT_EQ(sales.rows[0][0].text, u"pKvoxSalesChart.KvoxSalesChartView");
   EXPECT_EQ(sales.rows[0][1].text, u"|F|=Chart\r\nPipeline");
@@ -180,7 +185,8 @@ TEST_F(StoreTest, KnowsFormsComponentsAndWritesRecords) {
   ASSERT_EQ(id.size(), 16u);
   EXPECT_TRUE(store->IsVisible(u"ADDRESS", id));
   store->Update(u"ADDRESS", id, u"CITY", Cell::Text(u"Kiel"));
-  const ResultSet row = store->Select(u"SELECT NAME, CITY, EMPLOYEES, OWNERGUID FROM ADDRESS WHERE RGUID = 0x" + HexOf(id), true);
+  const ResultSet row =
+      store->Select(u"SELECT NAME, CITY, EMPLOYEES, OWNERGUID FROM ADDRESS WHERE RGUID = 0x" + HexOf(id), true);
   ASSERT_EQ(row.rows.size(), 1u);
   EXPECT_EQ(row.rows[0][0].text, u"Neu");
   EXPECT_EQ(row.rows[0][1].text, u"Kiel");

@@ -116,7 +116,8 @@ ProcessResult Process::Wait() {
   const auto deadline = std::chrono::steady_clock::now() + timeout_;
   while (stdoutFd_ >= 0 || stderrFd_ >= 0) {
     pollfd fds[2] = {{stdoutFd_, POLLIN, 0}, {stderrFd_, POLLIN, 0}};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timedOut = true;
       kill(pid_, SIGKILL);
@@ -150,4 +151,6 @@ ProcessResult Process::Wait() {
   return result;
 }
 
-ProcessResult RunProcess(const ProcessSpec& command) { return Process(command).Wait(); }
+ProcessResult RunProcess(const ProcessSpec& command) {
+  return Process(command).Wait();
+}

@@ -10,16 +10,16 @@
 
 struct ProcessSpec {
   std::filesystem::path program;
-  std::vector<std::string> arguments;                // argv[1] on
-  std::map<std::string, std::string> environment;    // added to (or replacing in) this process's environment
-  std::vector<std::string> removedEnvironment;       // names left out of it
-  std::filesystem::path workingDirectory;            // empty: this process's
-  std::string stdinText;                             // written to its standard input, which is then closed
-  std::chrono::milliseconds timeout{60000};          // killed after this long (a hung program must not hang the suite)
+  std::vector<std::string> arguments;              // argv[1] on
+  std::map<std::string, std::string> environment;  // added to (or replacing in) this process's environment
+  std::vector<std::string> removedEnvironment;     // names left out of it
+  std::filesystem::path workingDirectory;          // empty: this process's
+  std::string stdinText;                           // written to its standard input, which is then closed
+  std::chrono::milliseconds timeout{60000};        // killed after this long (a hung program must not hang the suite)
 };
 
 struct ProcessResult {
-  int exitCode = -1;       // the exit status, or 128 + signal number when it was killed by one
+  int exitCode = -1;  // the exit status, or 128 + signal number when it was killed by one
   bool timedOut = false;
   std::string stdoutText;
   std::string stderrText;

@@ -38,9 +38,13 @@ void RefcrmEnvironment::UseComRegistry(const std::filesystem::path& registry) {
     registry_.emplace("COM_REGISTRY", registry.string());
 }
 
-std::vector<std::string> RefcrmEnvironment::JournalLines() const { return ReadLines(JournalPath()); }
+std::vector<std::string> RefcrmEnvironment::JournalLines() const {
+  return ReadLines(JournalPath());
+}
 
-Journal RefcrmEnvironment::ReadJournal() const { return ::ReadJournal(JournalPath()); }
+Journal RefcrmEnvironment::ReadJournal() const {
+  return ::ReadJournal(JournalPath());
+}
 
 std::map<std::string, std::string> RefcrmVariables(const std::string& database, const std::string& journal,
                                                    const std::string& faults) {

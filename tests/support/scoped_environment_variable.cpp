@@ -8,7 +8,9 @@ ScopedEnvironmentVariable::ScopedEnvironmentVariable(std::string name, const std
   Set(value);
 }
 
-ScopedEnvironmentVariable::~ScopedEnvironmentVariable() { Set(previous_); }
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
+  Set(previous_);
+}
 
 void ScopedEnvironmentVariable::Set(const std::optional<std::string>& value) {
   if (value)

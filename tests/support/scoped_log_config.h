@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "logging/logger.h"
 #include "base/text.h"
+#include "logging/logger.h"
 
 class ScopedLogConfig {
  public:

@@ -18,15 +18,16 @@ namespace {
 using namespace calllink;
 namespace fs = std::filesystem;
 
-std::string Text(const std::vector<Check>& checks) { return Utf16ToUtf8(FormatChecks(checks)); }
+std::string Text(const std::vector<Check>& checks) {
+  return Utf16ToUtf8(FormatChecks(checks));
+}
 
 // A launcher in a fresh folder, with the INI text given.
 class DoctorTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("calllink_doctor_" + std::to_string(getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("calllink_doctor_" + std::to_string(getpid()) + "_" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     launcher_ = dir_ / "launcher";
@@ -109,7 +110,8 @@ TEST_F(DoctorTest, AnIniMissingIsAWarningAndALogFileThatCannotBeWrittenAFailure)
   WriteIni("[Logging]\nFilePath=" + (dir_ / "launcher.log").string() + "\n");
   const std::vector<Check> checks = CheckIni(Launcher());
   EXPECT_TRUE(AnyFailed(checks));
-  EXPECT_NE(Text(checks).find("launcher.log\": cannot be written: Cannot open file"), std::string::npos) << Text(checks);
+  EXPECT_NE(Text(checks).find("launcher.log\": cannot be written: Cannot open file"), std::string::npos)
+      << Text(checks);
 }
 
 TEST_F(DoctorTest, JudgesASchemesOpenCommand) {
@@ -157,8 +159,8 @@ TEST_F(DoctorTest, FindsTheCrmClassInTheComRegistryFile) {
        server.string() + " (" + registry.string() + ")"},
       {"file missing", "{7D3C2A10-4E55-4B1F-9A62-1C0D5E8F3B01}=" + (dir_ / "gone.so").string() + "\n", Verdict::kFail,
        "gone.so\" (" + registry.string() + ") does not exist"},
-      {"not registered", "; nothing\n{00000000-0000-0000-0000-000000000001}=" + server.string() + "\n",
-       Verdict::kFail, "is not registered (looked in " + registry.string() + ")"},
+      {"not registered", "; nothing\n{00000000-0000-0000-0000-000000000001}=" + server.string() + "\n", Verdict::kFail,
+       "is not registered (looked in " + registry.string() + ")"},
   };
   std::ofstream(server) << "";
   ScopedEnvironmentVariable comRegistry("COM_REGISTRY", registry.string());
@@ -191,8 +193,9 @@ TEST_F(DoctorTest, DoctorConnectsToTheCrmAndAnswersWithItsExitCode) {
   crm.SetFaults("ICrmApplication.Logon=0x80070005:Anmeldung verweigert");
   output = {};
   EXPECT_EQ(RunCalllink({u"doctor", u"--connect", u"--launcher", Launcher()}, output), kExitFailed);
-  EXPECT_NE(Utf16ToUtf8(output.out).find("FAIL  CRM: connecting or logging on failed: EOleException: Anmeldung "
-                                         "verweigert"),
+  EXPECT_NE(Utf16ToUtf8(output.out)
+                .find("FAIL  CRM: connecting or logging on failed: EOleException: Anmeldung "
+                      "verweigert"),
             std::string::npos)
       << Utf16ToUtf8(output.out);
 

@@ -19,7 +19,9 @@ namespace {
 using calllink::Explain;
 using calllink::Explanation;
 
-std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+std::string U8(std::u16string_view text) {
+  return Utf16ToUtf8(text);
+}
 
 // Characters that matter to the rules, and characters from every range of UTF-16.
 class RandomText {

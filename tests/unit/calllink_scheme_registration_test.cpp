@@ -40,9 +40,8 @@ class FakeStore : public ClassesStore {
   RegistryResult DeleteTree(std::u16string_view key) override {
     const std::u16string lower = AsciiLower(key);
     if (refusal && KeyExists(lower)) return *refusal;
-    std::erase_if(keys, [&](const auto& entry) {
-      return entry.first == lower || entry.first.starts_with(lower + u"\\");
-    });
+    std::erase_if(keys,
+                  [&](const auto& entry) { return entry.first == lower || entry.first.starts_with(lower + u"\\"); });
     return {};
   }
 
@@ -63,8 +62,7 @@ TEST(RegisterScheme, WritesTheKeysOfAUrlSchemeForTheLauncher) {
       {u"tarnvik\\defaulticon", {{u"", std::u16string(kLauncher) + u",0"}}},
       {u"tarnvik\\shell", {}},
       {u"tarnvik\\shell\\open", {}},
-      {u"tarnvik\\shell\\open\\command",
-       {{u"", u"\"C:\\Program Files\\Tarnvik Launcher\\launcher.exe\" \"%1\""}}},
+      {u"tarnvik\\shell\\open\\command", {{u"", u"\"C:\\Program Files\\Tarnvik Launcher\\launcher.exe\" \"%1\""}}},
   };
   EXPECT_EQ(store.keys, expected);
   EXPECT_NE(Utf16ToUtf8(output.out).find("Registered tarnvik"), std::string::npos);

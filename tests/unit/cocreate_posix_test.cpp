@@ -138,9 +138,9 @@ TEST(ComPosixActivation, UnusedServersAreUnloadedAndReloaded) {
   EXPECT_EQ(number, kTestNumber);
   ComPtr<IUnknown> unknown;
   EXPECT_EQ(object.As(&unknown), S_OK);
-  EXPECT_EQ(CoCreateInstance(kTestServerClsid, nullptr, CLSCTX_INPROC_SERVER, kIidOf<IErrorInfo>,
-                             unknown.ReceiveVoid()),
-            E_NOINTERFACE);
+  EXPECT_EQ(
+      CoCreateInstance(kTestServerClsid, nullptr, CLSCTX_INPROC_SERVER, kIidOf<IErrorInfo>, unknown.ReceiveVoid()),
+      E_NOINTERFACE);
 }
 
 }  // namespace

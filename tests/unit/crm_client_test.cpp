@@ -82,7 +82,8 @@ TEST_F(CrmClientTest, AnUnregisteredClassNamesTheClassIdentifier) {
     FAIL() << "connected without a registered server";
   } catch (const EOleSysError& error) {
     EXPECT_EQ(error.ClassName(), u"EOleSysError");
-    EXPECT_EQ(error.Message(), SystemErrorMessage(REGDB_E_CLASSNOTREG) + u", ClassID: {7D3C2A10-4E55-4B1F-9A62-1C0D5E8F3B01}");
+    EXPECT_EQ(error.Message(),
+              SystemErrorMessage(REGDB_E_CLASSNOTREG) + u", ClassID: {7D3C2A10-4E55-4B1F-9A62-1C0D5E8F3B01}");
   }
 }
 
@@ -122,8 +123,9 @@ TEST_F(CrmClientTest, NoRecordWritesOneErrorLineNamingTheCondition) {
   EXPECT_FALSE(lookup.found);
   auto lines = LogLines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find(": ERROR - Der Datensatz mit dem Filter \"NAME = 'Niemand'\" konnte nicht selektiert werden."),
-            std::string::npos)
+  EXPECT_NE(
+      lines[0].find(": ERROR - Der Datensatz mit dem Filter \"NAME = 'Niemand'\" konnte nicht selektiert werden."),
+      std::string::npos)
       << lines[0];
 }
 
@@ -143,7 +145,8 @@ TEST_F(CrmClientTest, ATableThatIsNoIdentifierNeverReachesTheCrm) {
 
 TEST(SqlTextTest, IdentifiersAndLiterals) {
   for (const char16_t* good : {u"ADDRESS", u"_x", u"dbo.ADDRESS", u"T1", u"a_b9"}) EXPECT_TRUE(IsSqlIdentifier(good));
-  for (const char16_t* bad : {u"", u"9A", u".A", u"A.", u"A B", u"A-B", u"A.B.C", u"Ä"}) EXPECT_FALSE(IsSqlIdentifier(bad));
+  for (const char16_t* bad : {u"", u"9A", u".A", u"A.", u"A B", u"A-B", u"A.B.C", u"Ä"})
+    EXPECT_FALSE(IsSqlIdentifier(bad));
   EXPECT_EQ(SqlStringLiteral(u"O'Brien"), u"'O''Brien'");
   EXPECT_EQ(SqlStringLiteral(u""), u"''");
   EXPECT_EQ(SqlStringLiteral(u"''"), u"''''''");

@@ -20,8 +20,8 @@ platform::FormatSettings German() {
 platform::FormatSettings GermanNames() {
   platform::FormatSettings s = German();
   const char16_t* shortMonths[] = {u"Jan", u"Feb", u"M\u00E4r", u"Apr", u"Mai", u"Jun",
-                                   u"Jul", u"Aug", u"Sep",       u"Okt", u"Nov", u"Dez"};
-  const char16_t* longMonths[] = {u"Januar", u"Februar", u"M\u00E4rz",  u"April",   u"Mai",      u"Juni",
+                                   u"Jul", u"Aug", u"Sep",      u"Okt", u"Nov", u"Dez"};
+  const char16_t* longMonths[] = {u"Januar", u"Februar", u"M\u00E4rz", u"April",   u"Mai",      u"Juni",
                                   u"Juli",   u"August",  u"September", u"Oktober", u"November", u"Dezember"};
   const char16_t* shortDays[] = {u"So", u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa"};
   const char16_t* longDays[] = {u"Sonntag", u"Montag", u"Dienstag", u"Mittwoch", u"Donnerstag", u"Freitag", u"Samstag"};

@@ -25,7 +25,8 @@ TEST(ExpandEnvironmentVariables, ReplacesKnownNamesOnly) {
       {u"a%ENV_TEST_A", u"a%ENV_TEST_A"},
       {u"no percent", u"no percent"},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::ExpandEnvironmentVariables(c.text), c.expanded) << Utf16ToUtf8(c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::ExpandEnvironmentVariables(c.text), c.expanded) << Utf16ToUtf8(c.text);
 }
 
 }  // namespace

@@ -40,18 +40,17 @@ TEST(ExplanationJson, WritesOneObjectWithEveryPart) {
 
 TEST(ExplanationJson, WritesNewItemsErrorsAndWarnings) {
   const std::string json = RenderJson(Explain(u"x://new/APPOINTMENT?TemplateGUID=0x0A&A=x%2541&B=int(4 )"));
-  for (
-      const char* part : {
-          R"j("new":{"form":"record","parameters":"|F|=TABLENAME\r\nAPPOINTMENT\r\n|F|=TEMPLATEGUID\r\n0x0A\r\n")j",
-          R"j("items":[{"name":"TemplateGUID","use":"line","written":"0x0A","text":"0x0A"},)j"
-          R"j({"name":"A","use":"field","written":"x%41","text":"xA"},)j"
-          R"j({"name":"B","use":"field","written":"int(4 )","text":"int(4 )"}])j",
-          R"j("error":{"class":"EConvertError","message":"'4 ' ist kein gültiger Integerwert",)j"
-          R"j("log":"'4 ' ist kein gültiger Integerwert; Exception: EConvertError / )j"
-          R"j('4 ' ist kein gültiger Integerwert"})j",
-          R"j("reachesCrm":false)j",
-          R"j("warnings":[{"code":"one-letter-scheme",)j",
-      })
+  for (const char* part : {
+           R"j("new":{"form":"record","parameters":"|F|=TABLENAME\r\nAPPOINTMENT\r\n|F|=TEMPLATEGUID\r\n0x0A\r\n")j",
+           R"j("items":[{"name":"TemplateGUID","use":"line","written":"0x0A","text":"0x0A"},)j"
+           R"j({"name":"A","use":"field","written":"x%41","text":"xA"},)j"
+           R"j({"name":"B","use":"field","written":"int(4 )","text":"int(4 )"}])j",
+           R"j("error":{"class":"EConvertError","message":"'4 ' ist kein gültiger Integerwert",)j"
+           R"j("log":"'4 ' ist kein gültiger Integerwert; Exception: EConvertError / )j"
+           R"j('4 ' ist kein gültiger Integerwert"})j",
+           R"j("reachesCrm":false)j",
+           R"j("warnings":[{"code":"one-letter-scheme",)j",
+       })
     EXPECT_NE(json.find(part), std::string::npos) << part << "\nin: " << json;
 }
 

@@ -15,7 +15,9 @@ namespace {
 
 using namespace calllink;
 
-std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+std::string U8(std::u16string_view text) {
+  return Utf16ToUtf8(text);
+}
 
 std::vector<std::string> CallNames(const Explanation& e) {
   std::vector<std::string> names;

@@ -13,7 +13,9 @@ namespace {
 
 using namespace calllink;
 
-std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+std::string U8(std::u16string_view text) {
+  return Utf16ToUtf8(text);
+}
 
 TEST(ExplanationText, ShowsValuesTyped) {
   SafeArray list = SafeArray::CreateVector(VT_VARIANT, 0, 2);

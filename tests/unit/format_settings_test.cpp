@@ -30,7 +30,8 @@ TEST(FormatFromWindowsPicture, TranslatesToDelphiTokens) {
       {u"yyyy'/'MM", u"yyyy\"/\"mm"},
       {u"gg yyyy", u" yyyy"},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::FormatFromWindowsPicture(c.picture), c.format) << Utf16ToUtf8(c.picture);
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::FormatFromWindowsPicture(c.picture), c.format) << Utf16ToUtf8(c.picture);
 }
 
 TEST(FormatFromStrftime, TranslatesToDelphiTokens) {
@@ -39,11 +40,20 @@ TEST(FormatFromStrftime, TranslatesToDelphiTokens) {
     std::u16string converted;
   };
   const Case cases[] = {
-      {"%d.%m.%Y", u"dd.mm.yyyy"},   {"%m/%d/%y", u"mm/dd/yy"},       {"%Y-%m-%d", u"yyyy-mm-dd"},
-      {"%H:%M:%S", u"hh:nn:ss"},     {"%r", u"hh:nn:ss ampm"},         {"%I:%M:%S %p", u"hh:nn:ss ampm"},
-      {"%a %d %b %Y", u"ddd dd mmm yyyy"}, {"%A, %B %-d", u"dddd, mmmm d"}, {"%l:%M %P", u"h:nn am/pm"},
-      {"%T", u"hh:nn:ss"},           {"%-d.%-m.%Y", u"d.m.yyyy"},      {"%e/%m/%Y", u"d/mm/yyyy"},
-      {"%Hh%M", u"hh\"h\"nn"},       {"%F %%", u"yyyy-mm-dd %"},
+      {"%d.%m.%Y", u"dd.mm.yyyy"},
+      {"%m/%d/%y", u"mm/dd/yy"},
+      {"%Y-%m-%d", u"yyyy-mm-dd"},
+      {"%H:%M:%S", u"hh:nn:ss"},
+      {"%r", u"hh:nn:ss ampm"},
+      {"%I:%M:%S %p", u"hh:nn:ss ampm"},
+      {"%a %d %b %Y", u"ddd dd mmm yyyy"},
+      {"%A, %B %-d", u"dddd, mmmm d"},
+      {"%l:%M %P", u"h:nn am/pm"},
+      {"%T", u"hh:nn:ss"},
+      {"%-d.%-m.%Y", u"d.m.yyyy"},
+      {"%e/%m/%Y", u"d/mm/yyyy"},
+      {"%Hh%M", u"hh\"h\"nn"},
+      {"%F %%", u"yyyy-mm-dd %"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::FormatFromStrftime(c.format), c.converted) << c.format;
 }

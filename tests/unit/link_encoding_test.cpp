@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+std::string U8(std::u16string_view text) {
+  return Utf16ToUtf8(text);
+}
 
 TEST(PercentEncode, KeepsSafeCharactersAndEncodesUtf8Bytes) {
   const struct {

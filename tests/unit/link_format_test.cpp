@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+std::string U8(std::u16string_view text) {
+  return Utf16ToUtf8(text);
+}
 
 TEST(SplitLink, SplitsAtEverySlashAndQuestionMark) {
   struct Case {
@@ -46,18 +48,18 @@ TEST(PercentDecode, DecodesEscapesAndKeepsOtherText) {
       {u"%2526", u"%26"},
       {u"M%C3%BCller", u"Müller"},
       {u"%4", u"\u0004"},
-      {u"%4 x", u"\u0004x"},           // trailing blank of the escape dropped and consumed
-      {u"% 4x", u"x"},                 // blank in the first digit position: invalid, consumed
-      {u"%u41", u"A"},                 // fewer digits at the end of the text
+      {u"%4 x", u"\u0004x"},  // trailing blank of the escape dropped and consumed
+      {u"% 4x", u"x"},        // blank in the first digit position: invalid, consumed
+      {u"%u41", u"A"},        // fewer digits at the end of the text
       {u"%u0041BC", u"ABC"},
-      {u"%uD83D", u"\uFFFD"},          // a lone surrogate
+      {u"%uD83D", u"\uFFFD"},  // a lone surrogate
       {u"%uD83D%uDE00", u"\uFFFD\uFFFD"},
       {u"%F0%9F%98%80", u"\U0001F600"},
-      {u"%FC", u"\uFFFD"},             // not UTF-8
-      {u"%E2%82", u"\uFFFD"},          // one maximal invalid subpart
+      {u"%FC", u"\uFFFD"},     // not UTF-8
+      {u"%E2%82", u"\uFFFD"},  // one maximal invalid subpart
       {u"%E2%28%A1", u"\uFFFD(\uFFFD"},
       {u"%00a", std::u16string(u"\0a", 2)},
-      {u"ü", u"ü"},                    // unescaped non-ASCII arrives unchanged
+      {u"ü", u"ü"},  // unescaped non-ASCII arrives unchanged
       {u"Straße €", u"Straße €"},
       {u"\U0001F600", u"\U0001F600"},
       {u"\xD800x", u"\uFFFDx"},
@@ -65,7 +67,7 @@ TEST(PercentDecode, DecodesEscapesAndKeepsOtherText) {
       // by an invalid escape or by a plain character, and sequences of every length.
       {u"%C3%26", u"\uFFFD&"},
       {u"%C3%C3%BC", u"\uFFFDü"},
-      {u"%C3%zz%BC", u"ü"},          // the invalid escape contributes nothing in between
+      {u"%C3%zz%BC", u"ü"},  // the invalid escape contributes nothing in between
       {u"%C3a%BC", u"\uFFFDa\uFFFD"},
       {u"%C3%u00FC", u"\uFFFDü"},
       {u"%C3%BC%C3", u"ü\uFFFD"},
@@ -89,11 +91,20 @@ TEST(PercentDecode, LongTextsDecodeAsTheirTokens) {
     std::u16string decoded;
   };
   const Token tokens[] = {
-      {u"a", u"a"},           {u"%26", u"&"},          {u"%C3%BC", u"ü"},
-      {u"%2526", u"%26"},     {u"%u00FC", u"ü"},       {u"%E2%82%AC", u"€"},
-      {u"%F0%9F%98%80", u"\U0001F600"},               {u"%zz", u""},
-      {u"%C3%26", u"\uFFFD&"}, {u"%E2%82", u"\uFFFD"}, {u"\U0001F600", u"\U0001F600"},
-      {u"\xD800", u"\uFFFD"}, {u"ü", u"ü"},            {u"%4 ", u"\u0004"},
+      {u"a", u"a"},
+      {u"%26", u"&"},
+      {u"%C3%BC", u"ü"},
+      {u"%2526", u"%26"},
+      {u"%u00FC", u"ü"},
+      {u"%E2%82%AC", u"€"},
+      {u"%F0%9F%98%80", u"\U0001F600"},
+      {u"%zz", u""},
+      {u"%C3%26", u"\uFFFD&"},
+      {u"%E2%82", u"\uFFFD"},
+      {u"\U0001F600", u"\U0001F600"},
+      {u"\xD800", u"\uFFFD"},
+      {u"ü", u"ü"},
+      {u"%4 ", u"\u0004"},
       {u"%uD83D%uDE00", u"\uFFFD\uFFFD"},
   };
   for (unsigned seed = 1; seed <= 20; ++seed) {
@@ -150,7 +161,7 @@ TEST(ParameterList, NameValueAccess) {
   EXPECT_EQ(list.ValueFromIndex(2), u"");
   EXPECT_EQ(list.Value(u"A"), u"1");  // first match, case ignored
   EXPECT_EQ(list.Value(u"ä"), u"5");
-  EXPECT_EQ(list.Value(u"c"), u"");   // an item without "=" has no name
+  EXPECT_EQ(list.Value(u"c"), u"");  // an item without "=" has no name
   EXPECT_EQ(list.IndexOfName(u"c"), -1);
   EXPECT_EQ(list.IndexOfName(u""), 5);
   EXPECT_EQ(list.IndexOfName(u"missing"), -1);

@@ -6,9 +6,9 @@
 
 #include "base/date_time.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "platform/clock.h"
 #include "platform/com/variant_json.h"
-#include "base/text.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ std::string FieldsText(const FieldArrays& fields) {
   return text;
 }
 
-std::string Text(const std::string& text) { return "{\"vt\":\"BSTR\",\"v\":\"" + text + "\"}"; }
+std::string Text(const std::string& text) {
+  return "{\"vt\":\"BSTR\",\"v\":\"" + text + "\"}";
+}
 
 constexpr char kEmpty[] = R"({"vt":"EMPTY"})";
 constexpr char kMissing[] = R"({"vt":"ERROR","v":"DISP_E_PARAMNOTFOUND"})";
@@ -74,9 +76,8 @@ TEST(NewRecordContent, SortsTheItemsIntoLinesFieldsAndDeferredValues) {
       {"no items: both arrays are the missing-parameter marker", u"ADDRESS", u"", u"", kMissing, kEmpty, ""},
       {"fields in order, names as written", u"ADDRESS", u"NAME=Arndt&city=Hamburg", u"",
        "NAME=" + Text("Arndt") + " city=" + Text("Hamburg"), kEmpty, "field NAME=Arndt | field city=Hamburg"},
-      {"the e-mail form gets its mode line", u"EMAILSTORE", u"Link=a,b&SUBJECT=Hi",
-       u"|F|=Mode\r\nEMailModeSendNew\r\n", "SUBJECT=" + Text("Hi"),
-       R"(AddLinkEx={"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"a"},{"vt":"BSTR","v":"b"}]})",
+      {"the e-mail form gets its mode line", u"EMAILSTORE", u"Link=a,b&SUBJECT=Hi", u"|F|=Mode\r\nEMailModeSendNew\r\n",
+       "SUBJECT=" + Text("Hi"), R"(AddLinkEx={"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"a"},{"vt":"BSTR","v":"b"}]})",
        "link Link=a,b | field SUBJECT=Hi"},
       {"the mode line whatever the table's case", u"emailStore", u"SUBJECT=Hi", u"|F|=Mode\r\nEMailModeSendNew\r\n",
        "SUBJECT=" + Text("Hi"), kEmpty, "field SUBJECT=Hi"},
@@ -89,13 +90,12 @@ TEST(NewRecordContent, SortsTheItemsIntoLinesFieldsAndDeferredValues) {
        "line TemplateGUID=0x0A | line ITDWORKFLOWGUID=0x0B | field A=1"},
       {"names found ignoring case; only the first makes the line", u"ADDRESS",
        u"templateguid=0x0A&TEMPLATEGUID=0x0B&itdWorkflowGuid=0x0C",
-       u"|F|=TEMPLATEGUID\r\n0x0A\r\n|F|=ITDWORKFLOWGUID\r\n0x0C\r\n",
-       "TEMPLATEGUID=" + Text("0x0B"), kEmpty,
+       u"|F|=TEMPLATEGUID\r\n0x0A\r\n|F|=ITDWORKFLOWGUID\r\n0x0C\r\n", "TEMPLATEGUID=" + Text("0x0B"), kEmpty,
        "line templateguid=0x0A | line itdWorkflowGuid=0x0C | field TEMPLATEGUID=0x0B"},
       {"template and workflow values are not decoded a second time", u"ADDRESS",
        u"TemplateGUID=0x%41&ITDWORKFLOWGUID=%2541&A=%41",
-       u"|F|=TEMPLATEGUID\r\n0x%41\r\n|F|=ITDWORKFLOWGUID\r\n%2541\r\n",
-       "A=" + Text("A"), kEmpty, "line TemplateGUID=0x%41 | line ITDWORKFLOWGUID=%2541 | field A=%41 -> A"},
+       u"|F|=TEMPLATEGUID\r\n0x%41\r\n|F|=ITDWORKFLOWGUID\r\n%2541\r\n", "A=" + Text("A"), kEmpty,
+       "line TemplateGUID=0x%41 | line ITDWORKFLOWGUID=%2541 | field A=%41 -> A"},
       {"an empty template stays an item and becomes a field", u"ADDRESS", u"TemplateGUID=&ITDWORKFLOWGUID=&A=1", u"",
        "TemplateGUID=" + Text("") + " ITDWORKFLOWGUID=" + Text("") + " A=" + Text("1"), kEmpty,
        "field TemplateGUID= | field ITDWORKFLOWGUID= | field A=1"},
@@ -108,8 +108,8 @@ TEST(NewRecordContent, SortsTheItemsIntoLinesFieldsAndDeferredValues) {
       {"a character the first decoding made survives the second", u"ADDRESS", u"NAME=M\u00FCller&X=%FC", u"",
        "NAME=" + Text("M\xC3\xBCller") + " X=" + Text("\xEF\xBF\xBD"), kEmpty,
        "field NAME=M\xC3\xBCller | field X=%FC -> \xEF\xBF\xBD"},
-      {"line breaks in a field's value are kept", u"ADDRESS", u"NOTE=a%0D%0Ab", u"", "NOTE=" + Text("a\\r\\nb"),
-       kEmpty, "field NOTE=a%0D%0Ab -> a\r\nb"},
+      {"line breaks in a field's value are kept", u"ADDRESS", u"NOTE=a%0D%0Ab", u"", "NOTE=" + Text("a\\r\\nb"), kEmpty,
+       "field NOTE=a%0D%0Ab -> a\r\nb"},
       {"a trailing & and an empty value", u"ADDRESS", u"A=1&", u"", "A=" + Text("1") + " =" + Text(""), kEmpty,
        "field A=1 | field ="},
       {"a bare word is an empty name with an empty value", u"ADDRESS", u"word&B=", u"",
@@ -117,8 +117,8 @@ TEST(NewRecordContent, SortsTheItemsIntoLinesFieldsAndDeferredValues) {
       {"further = belong to the value", u"ADDRESS", u"A=b=c", u"", "A=" + Text("b=c"), kEmpty, "field A=b=c"},
       {"a quoted item keeps its &", u"ADDRESS", u"\"A=x&y\"&B=2", u"", "A=" + Text("x&y") + " B=" + Text("2"), kEmpty,
        "field A=x&y | field B=2"},
-      {"a NUL ends the list", std::u16string(u"ADDRESS"), std::u16string(u"A=1\0B=2", 7), u"", "A=" + Text("1"),
-       kEmpty, "field A=1"},
+      {"a NUL ends the list", std::u16string(u"ADDRESS"), std::u16string(u"A=1\0B=2", 7), u"", "A=" + Text("1"), kEmpty,
+       "field A=1"},
 
       // Typed values.
       {"typed values", u"ADDRESS",
@@ -235,10 +235,8 @@ TEST(NewRecordContent, AValueThatCannotBeTakenIsAnError) {
       {u"ADDRESS", u"D=date(2018-02-30)", u"EConvertError", u"StrToDateISO - no correct time-format : \"2018-02-30\"",
        "field D=date(2018-02-30)"},
       {u"ADDRESS", u"G=guid(0x0A0)", u"EVariantError",
-       u"Fehler bei der Variant-Konvertierung: Ungerade Anzahl Zeichen.",
-       "field G=guid(0x0A0)"},
-      {u"APPOINTMENT", u"START_DT=guid(0x0G)", u"EVariantError", u"Text is no hex string",
-       "field START_DT=guid(0x0G)"},
+       u"Fehler bei der Variant-Konvertierung: Ungerade Anzahl Zeichen.", "field G=guid(0x0A0)"},
+      {u"APPOINTMENT", u"START_DT=guid(0x0G)", u"EVariantError", u"Text is no hex string", "field START_DT=guid(0x0G)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.table + u"?" + c.parameterText));

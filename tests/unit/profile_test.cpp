@@ -51,9 +51,10 @@ TEST_F(ProfileTest, ReadsValuesAsTheProfileReaderDoes) {
     std::u16string value;
   };
   const Case cases[] = {
-      {u"level", u"debug"},  {u"Double", u"  quoted  "}, {u"Single", u" x "},   {u"Mixed", u"\"x'"},
-      {u"Lone", u"\""},      {u"Inner", u"a\"b\""},      {u"Empty", u""},       {u"Equals", u"a=b"},
-      {u"Umlaut", u"C:\\Müller\\log.txt"},                 {u"Missing", u"<none>"}, {u"Late", u"<none>"},
+      {u"level", u"debug"},    {u"Double", u"  quoted  "}, {u"Single", u" x "},
+      {u"Mixed", u"\"x'"},     {u"Lone", u"\""},           {u"Inner", u"a\"b\""},
+      {u"Empty", u""},         {u"Equals", u"a=b"},        {u"Umlaut", u"C:\\Müller\\log.txt"},
+      {u"Missing", u"<none>"}, {u"Late", u"<none>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(u"Logging", c.key), c.value) << Utf16ToUtf8(c.key);
   EXPECT_EQ(Read(u"Nothing", u"Level"), u"<none>");

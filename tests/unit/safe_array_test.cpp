@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,7 +38,8 @@ TEST(SafeArray, VectorsHaveTheirBoundsAndType) {
     VARTYPE vt;
     LONG lower;
     ULONG count;
-  } cases[] = {{VT_VARIANT, 0, 3}, {VT_UI1, 0, 16}, {VT_UI1, 5, 2}, {VT_VARIANT, -3, 4}, {VT_VARIANT, 0, 0}, {VT_UI1, 1, 0}};
+  } cases[] = {{VT_VARIANT, 0, 3},  {VT_UI1, 0, 16},    {VT_UI1, 5, 2},
+               {VT_VARIANT, -3, 4}, {VT_VARIANT, 0, 0}, {VT_UI1, 1, 0}};
   for (const auto& c : cases) {
     const SafeArray array = SafeArray::CreateVector(c.vt, c.lower, c.count);
     ASSERT_TRUE(array);
@@ -57,12 +58,9 @@ TEST(SafeArray, IndicesRunFromLowerToUpperBoundWithoutOverflow) {
     ULONG count;
     std::vector<LONG> indices;
   } cases[] = {
-      {kLongMax, 1, {kLongMax}},
-      {kLongMax - 2, 3, {kLongMax - 2, kLongMax - 1, kLongMax}},
-      {kLongMin, 0, {}},
-      {kLongMin, 2, {kLongMin, kLongMin + 1}},
-      {-1, 3, {-1, 0, 1}},
-      {0, 0, {}},
+      {kLongMax, 1, {kLongMax}}, {kLongMax - 2, 3, {kLongMax - 2, kLongMax - 1, kLongMax}},
+      {kLongMin, 0, {}},         {kLongMin, 2, {kLongMin, kLongMin + 1}},
+      {-1, 3, {-1, 0, 1}},       {0, 0, {}},
       {kLongMax, 0, {}},
   };
   for (const auto& c : cases) {

@@ -15,9 +15,11 @@ TEST(Utf8ToUtf16, ReplacesEachMaximalInvalidSubpart) {
       {"\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80", u"ü€\U0001F600"},
       {"\xFC", u"\uFFFD"},
       {"a\xE2\x82", u"a\uFFFD"},
-      {"\xE2\x82" "b", u"\uFFFDb"},
+      {"\xE2\x82"
+       "b",
+       u"\uFFFDb"},
       {"\xF0\x9F\x98", u"\uFFFD"},
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},          // overlong: each byte on its own
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},  // overlong: each byte on its own
       {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
@@ -29,7 +31,10 @@ TEST(Utf8ToUtf16, ReplacesEachMaximalInvalidSubpart) {
 
 TEST(Utf16ToUtf8, EncodesPairsAndReplacesLoneSurrogates) {
   EXPECT_EQ(Utf16ToUtf8(u"ü€\U0001F600"), "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80");
-  EXPECT_EQ(Utf16ToUtf8(u"\xD83D" u"a\xDE00"), "\xEF\xBF\xBD" "a\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToUtf8(u"\xD83D"
+                        u"a\xDE00"),
+            "\xEF\xBF\xBD"
+            "a\xEF\xBF\xBD");
 }
 
 TEST(AsciiCase, OnlyAsciiLettersFold) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,11 +70,25 @@ TEST(StrToInt32, ConvertsDecimalAndHexadecimal) {
     std::u16string_view text;
     std::int32_t value;
   } cases[] = {
-      {u"42", 42},          {u"  42", 42},         {u"+42", 42},           {u"-42", -42},
-      {u"007", 7},          {u"2147483647", 2147483647}, {u"-2147483648", -2147483647 - 1},
-      {u"$2A", 42},         {u"x2a", 42},          {u"X2A", 42},           {u"0x2A", 42},
-      {u"0X2a", 42},        {u"-$2A", -42},        {u"$FFFFFFFF", -1},     {u"$7FFFFFFF", 2147483647},
-      {u"$80000000", -2147483647 - 1}, {u"$000000001", 1}, {u"0", 0},      {u"-0", 0},
+      {u"42", 42},
+      {u"  42", 42},
+      {u"+42", 42},
+      {u"-42", -42},
+      {u"007", 7},
+      {u"2147483647", 2147483647},
+      {u"-2147483648", -2147483647 - 1},
+      {u"$2A", 42},
+      {u"x2a", 42},
+      {u"X2A", 42},
+      {u"0x2A", 42},
+      {u"0X2a", 42},
+      {u"-$2A", -42},
+      {u"$FFFFFFFF", -1},
+      {u"$7FFFFFFF", 2147483647},
+      {u"$80000000", -2147483647 - 1},
+      {u"$000000001", 1},
+      {u"0", 0},
+      {u"-0", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(StrToInt32(c.text), c.value) << std::string(c.text.begin(), c.text.end());
 }
@@ -94,9 +108,18 @@ TEST(StrToFloat, ConvertsWithTheProcessDecimalSeparator) {
     std::u16string_view text;
     double value;
   } cases[] = {
-      {u'.', u"1.5", 1.5},     {u'.', u" 1.5 ", 1.5},  {u'.', u"-1.5", -1.5},  {u'.', u"+2", 2.0},
-      {u'.', u".5", 0.5},      {u'.', u"5.", 5.0},     {u'.', u"1e3", 1000.0}, {u'.', u"1.5E-2", 0.015},
-      {u'.', u"2e+2", 200.0},  {u',', u"1,5", 1.5},    {u',', u"-0,25e1", -2.5}, {u'.', u"1e-400", 0.0},
+      {u'.', u"1.5", 1.5},
+      {u'.', u" 1.5 ", 1.5},
+      {u'.', u"-1.5", -1.5},
+      {u'.', u"+2", 2.0},
+      {u'.', u".5", 0.5},
+      {u'.', u"5.", 5.0},
+      {u'.', u"1e3", 1000.0},
+      {u'.', u"1.5E-2", 0.015},
+      {u'.', u"2e+2", 200.0},
+      {u',', u"1,5", 1.5},
+      {u',', u"-0,25e1", -2.5},
+      {u'.', u"1e-400", 0.0},
       {u'.', u"1.7976931348623157e308", 1.7976931348623157e308},
   };
   for (const auto& c : cases) {
@@ -110,8 +133,9 @@ TEST(StrToFloat, RejectsWithTheConversionError) {
     char16_t separator;
     std::u16string_view text;
   } cases[] = {
-      {u',', u"1.5"}, {u'.', u"1,5"},  {u'.', u""},     {u'.', u" "},    {u'.', u"."},    {u'.', u"-"},
-      {u'.', u"1e"},  {u'.', u"1e+"},  {u'.', u"1.2.3"}, {u'.', u"1 000"}, {u'.', u"inf"}, {u'.', u"nan"},
+      {u',', u"1.5"},   {u'.', u"1,5"},   {u'.', u""},       {u'.', u" "},
+      {u'.', u"."},     {u'.', u"-"},     {u'.', u"1e"},     {u'.', u"1e+"},
+      {u'.', u"1.2.3"}, {u'.', u"1 000"}, {u'.', u"inf"},    {u'.', u"nan"},
       {u'.', u"0x1p3"}, {u'.', u"1e999"}, {u'.', u"-1e999"}, {u'.', u"1e99999999999"},
   };
   for (const auto& c : cases) {
@@ -145,13 +169,14 @@ TEST(IsoDateTimeToDateTime, ReadsFixedPositionsAndFractions) {
       {u"9999-12-31T23:59:59.999", Date(9999, 12, 31, 23, 59, 59, 999)},
       {u"1899-12-29T06:00:00", -1.25},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsoDateTimeToDateTime(c.text), c.value) << std::string(c.text.begin(), c.text.end());
+  for (const auto& c : cases)
+    EXPECT_EQ(IsoDateTimeToDateTime(c.text), c.value) << std::string(c.text.begin(), c.text.end());
 }
 
 TEST(IsoDateTimeToDateTime, RejectsWithItsOwnMessage) {
-  for (std::u16string_view text : {u"2018-05-14T24:00:00", u"2018-05-14T13:60:00", u"2018-05-14T13:27:60",
-                                   u"2018-02-30T00:00:00", u"2018-05-14", u"2018-05-14T13:27", u"", u"abcd-05-14T13:27:41",
-                                   u"2018-05-14T-1:27:41", u"0000-01-01T00:00:00"}) {
+  for (std::u16string_view text :
+       {u"2018-05-14T24:00:00", u"2018-05-14T13:60:00", u"2018-05-14T13:27:60", u"2018-02-30T00:00:00", u"2018-05-14",
+        u"2018-05-14T13:27", u"", u"abcd-05-14T13:27:41", u"2018-05-14T-1:27:41", u"0000-01-01T00:00:00"}) {
     const Caught caught = ErrorOf([&] { IsoDateTimeToDateTime(text); });
     EXPECT_EQ(caught.className, u"EConvertError");
     EXPECT_EQ(caught.message, u"StrToDateTimeISO - incorrect time-format (" + std::u16string(text) + u")");
@@ -163,8 +188,8 @@ TEST(IsoDateToDateTime, ReadsFixedPositions) {
   EXPECT_EQ(IsoDateToDateTime(u"2018/05/14T13:27:41"), Date(2018, 5, 14));
   EXPECT_EQ(IsoDateToDateTime(u"2024-02-29"), Date(2024, 2, 29));
   EXPECT_EQ(IsoDateToDateTime(u" 201-05-14"), Date(201, 5, 14));
-  for (std::u16string_view text : {u"2018-02-30", u"2023-02-29", u"2018-13-01", u"2018-05-", u"", u"2018-5-14",
-                                   u"0000-01-01"}) {
+  for (std::u16string_view text :
+       {u"2018-02-30", u"2023-02-29", u"2018-13-01", u"2018-05-", u"", u"2018-5-14", u"0000-01-01"}) {
     const Caught caught = ErrorOf([&] { IsoDateToDateTime(text); });
     EXPECT_EQ(caught.className, u"EConvertError");
     EXPECT_EQ(caught.message, u"StrToDateISO - no correct time-format : \"" + std::u16string(text) + u"\"");
@@ -252,8 +277,7 @@ TEST(CommaListToArray, KeepsEmptyPieces) {
     std::u16string_view text;
     std::vector<std::u16string> pieces;
   } cases[] = {
-      {u"a,,b", {u"a", u"", u"b"}}, {u"", {}},          {u"a", {u"a"}},
-      {u",", {u"", u""}},           {u" a , b", {u" a ", u" b"}},
+      {u"a,,b", {u"a", u"", u"b"}}, {u"", {}}, {u"a", {u"a"}}, {u",", {u"", u""}}, {u" a , b", {u" a ", u" b"}},
   };
   for (const auto& c : cases) {
     const Variant list = CommaListToArray(c.text);
@@ -299,8 +323,8 @@ TEST(TypedParamValue, ConvertsTypedTexts) {
 }
 
 TEST(TypedParamValue, KeepsOtherTextsAsStrings) {
-  for (std::u16string_view text : {u"hello(world)", u"hello", u"(5)", u"", u" int(5)", u"int", u"2018-05-14",
-                                   u"in(t)", u"int 5)"}) {
+  for (std::u16string_view text :
+       {u"hello(world)", u"hello", u"(5)", u"", u" int(5)", u"int", u"2018-05-14", u"in(t)", u"int 5)"}) {
     const Variant value = TypedParamValue(text);
     ASSERT_EQ(value.Type(), VT_BSTR) << std::string(text.begin(), text.end());
     EXPECT_EQ(value.AsString(), text);

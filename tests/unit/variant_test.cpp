@@ -62,9 +62,12 @@ TEST(Variant, FactoriesSetTypeAndValue) {
 
 TEST(Variant, AccessorsRequireTheirType) {
   const std::function<void()> mismatches[] = {
-      [] { (void)Variant::FromInt32(1).AsString(); },   [] { (void)Variant::FromString(u"1").AsInt32(); },
-      [] { (void)Variant::FromInt32(1).AsDouble(); },   [] { (void)Variant::FromDouble(1).AsDate(); },
-      [] { (void)Variant().AsBool(); },                 [] { (void)Variant::MissingParameter().AsString(); },
+      [] { (void)Variant::FromInt32(1).AsString(); },
+      [] { (void)Variant::FromString(u"1").AsInt32(); },
+      [] { (void)Variant::FromInt32(1).AsDouble(); },
+      [] { (void)Variant::FromDouble(1).AsDate(); },
+      [] { (void)Variant().AsBool(); },
+      [] { (void)Variant::MissingParameter().AsString(); },
   };
   for (const auto& mismatch : mismatches) EXPECT_EQ(ClassOfError(mismatch), u"EVariantError");
 }

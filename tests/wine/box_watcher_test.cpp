@@ -18,7 +18,9 @@ fs::path FreshFolder(const std::string& name) {
   return dir;
 }
 
-fs::path BoxDemo() { return wine::CurrentSession().windowsBuildDir / "tools" / "box_demo.exe"; }
+fs::path BoxDemo() {
+  return wine::CurrentSession().windowsBuildDir / "tools" / "box_demo.exe";
+}
 
 struct BoxCase {
   std::string name;
@@ -28,7 +30,9 @@ struct BoxCase {
   std::vector<std::string> texts;
 };
 
-void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BoxCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BoxWatcherTest : public testing::TestWithParam<BoxCase> {
  protected:
@@ -53,19 +57,29 @@ TEST_P(BoxWatcherTest, ReportsEachBoxOnceInOrderAndTheExitCode) {
   if (!HasFailure()) fs::remove_all(run.workingDirectory);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, BoxWatcherTest,
-    testing::Values(
-        BoxCase{"none", {}, "C.UTF-8", {}, {}},
-        BoxCase{"captions", {"Titel|Erste Meldung", "Zweite Meldung"}, "C.UTF-8", {"Titel", "Error"},
-                {"Erste Meldung", "Zweite Meldung"}},
-        BoxCase{"german_caption", {"Der Aufruf-Link ist ungültig."}, "de_DE.UTF-8", {"Fehler"},
-                {"Der Aufruf-Link ist ungültig."}},
-        BoxCase{"special_text", {"a\\b|ő € ü \\ \"x\"", "same", "same"}, "C.UTF-8", {"a\\b", "Error", "Error"},
-                {"ő € ü \\ \"x\"", "same", "same"}},
-        BoxCase{"many", {"1", "2", "3", "4", "5", "6"}, "C.UTF-8", std::vector<std::string>(6, "Error"),
-                {"1", "2", "3", "4", "5", "6"}}),
-    [](const testing::TestParamInfo<BoxCase>& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxWatcherTest,
+                         testing::Values(BoxCase{"none", {}, "C.UTF-8", {}, {}},
+                                         BoxCase{"captions",
+                                                 {"Titel|Erste Meldung", "Zweite Meldung"},
+                                                 "C.UTF-8",
+                                                 {"Titel", "Error"},
+                                                 {"Erste Meldung", "Zweite Meldung"}},
+                                         BoxCase{"german_caption",
+                                                 {"Der Aufruf-Link ist ungültig."},
+                                                 "de_DE.UTF-8",
+                                                 {"Fehler"},
+                                                 {"Der Aufruf-Link ist ungültig."}},
+                                         BoxCase{"special_text",
+                                                 {"a\\b|ő € ü \\ \"x\"", "same", "same"},
+                                                 "C.UTF-8",
+                                                 {"a\\b", "Error", "Error"},
+                                                 {"ő € ü \\ \"x\"", "same", "same"}},
+                                         BoxCase{"many",
+                                                 {"1", "2", "3", "4", "5", "6"},
+                                                 "C.UTF-8",
+                                                 std::vector<std::string>(6, "Error"),
+                                                 {"1", "2", "3", "4", "5", "6"}}),
+                         [](const testing::TestParamInfo<BoxCase>& test) { return test.param.name; });
 
 TEST(BoxWatcherStartTest, AProgramThatCannotStartIsReportedNotHung) {
   if (!wine::CurrentSession().error.empty()) GTEST_FAIL() << wine::CurrentSession().error;

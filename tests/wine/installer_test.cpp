@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
-#include <algorithm>
 
 #include "tests/e2e/wine_driver.h"
 #include "tests/support/files.h"
@@ -41,8 +41,12 @@ constexpr std::chrono::seconds kWineTimeout{120};
 fs::path MsiPath() {
   return wine::CurrentSession().windowsBuildDir / ("launcher-" LAUNCHER_VERSION "-x64.msi");
 }
-fs::path Prefix() { return wine::CurrentSession().environment.at("WINEPREFIX"); }
-fs::path DriveC() { return Prefix() / "drive_c"; }
+fs::path Prefix() {
+  return wine::CurrentSession().environment.at("WINEPREFIX");
+}
+fs::path DriveC() {
+  return Prefix() / "drive_c";
+}
 
 std::string ReadText(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -79,7 +83,9 @@ std::optional<std::string> RegistryValue(const std::string& key, const std::stri
   return result.stdoutText.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-bool KeyExists(const std::string& key) { return Wine({"reg", "query", key}).exitCode == 0; }
+bool KeyExists(const std::string& key) {
+  return Wine({"reg", "query", key}).exitCode == 0;
+}
 
 std::string Msiinfo(const std::vector<std::string>& arguments) {
   ProcessSpec command;
@@ -145,9 +151,9 @@ class InstallerTest : public testing::Test {
 
 struct LinkCase {
   std::string name;
-  std::string link;                  // after "<scheme>:"
-  std::vector<std::string> boxes;    // what the user sees
-  std::string journalHolds;          // a part of the CRM's journal
+  std::string link;                // after "<scheme>:"
+  std::vector<std::string> boxes;  // what the user sees
+  std::string journalHolds;        // a part of the CRM's journal
 };
 
 TEST_F(InstallerTest, InstalledPerMachineClickedLinksStartTheLauncherAndUninstallRemovesAll) {
@@ -170,13 +176,21 @@ TEST_F(InstallerTest, InstalledPerMachineClickedLinksStartTheLauncherAndUninstal
       << "[Logging]\r\nLevel=DEBUG\r\nFilePath=" << wine::WindowsPath(root_ / "launcher.log") << "\r\n";
 
   const std::vector<LinkCase> cases = {
-      {"spaces_ampersand_umlaut", "//new/ADDRESS?NAME=Neu Partner%2520%2526%2520Müller&CITY=Kiel", {},
+      {"spaces_ampersand_umlaut",
+       "//new/ADDRESS?NAME=Neu Partner%2520%2526%2520Müller&CITY=Kiel",
+       {},
        R"({"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"Neu Partner & Müller"},{"vt":"BSTR","v":"Kiel"}]})"},
-      {"encoded_as_a_browser_sends_it", "//new/ADDRESS?NAME=Neu%2520Partner%2520%2526%2520M%25C3%25BCller&CITY=Kiel",
-       {}, R"({"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"Neu Partner & Müller"},{"vt":"BSTR","v":"Kiel"}]})"},
-      {"edit", "//edit/ADDRESS/0xAD000000000000000000000000000001", {},
+      {"encoded_as_a_browser_sends_it",
+       "//new/ADDRESS?NAME=Neu%2520Partner%2520%2526%2520M%25C3%25BCller&CITY=Kiel",
+       {},
+       R"({"vt":"VARIANT[]","v":[{"vt":"BSTR","v":"Neu Partner & Müller"},{"vt":"BSTR","v":"Kiel"}]})"},
+      {"edit",
+       "//edit/ADDRESS/0xAD000000000000000000000000000001",
+       {},
        R"({"call":"ICrmForm.OpenRecord","args":[{"vt":"UI1[]","v":"AD000000000000000000000000000001"}]})"},
-      {"box", "//edit/ADDRESS/NAME='Verborgen'", {kRecordNotFound},
+      {"box",
+       "//edit/ADDRESS/NAME='Verborgen'",
+       {kRecordNotFound},
        R"("v":"SELECT DISTINCT RGUID FROM ADDRESS WHERE NAME='Verborgen'")"},
   };
   for (const LinkCase& c : cases) {
@@ -358,8 +372,11 @@ TEST(InstallerPackageTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGive
       if (line.starts_with("reg")) rows.push_back(line);
     return rows;
   }();
-  const std::vector<std::string> keys = {"[SCHEME]\t\t", "[SCHEME]\tURL Protocol\t", "[SCHEME]\\DefaultIcon\t",
-                                         "[SCHEME]\\shell\\open\\command\t", "Tarnvik.Launcher\tScheme\t",
+  const std::vector<std::string> keys = {"[SCHEME]\t\t",
+                                         "[SCHEME]\tURL Protocol\t",
+                                         "[SCHEME]\\DefaultIcon\t",
+                                         "[SCHEME]\\shell\\open\\command\t",
+                                         "Tarnvik.Launcher\tScheme\t",
                                          "Tarnvik.Launcher\tInstallDir\t"};
   EXPECT_EQ(registry.size(), keys.size());
   for (const std::string& key : keys) {

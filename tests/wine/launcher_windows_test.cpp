@@ -74,7 +74,8 @@ class LauncherWindowsTest : public testing::Test {
     const fs::path launcher = outcome.dir / "launcher.exe";
     fs::copy_file(wine::CurrentSession().windowsBuildDir / "launcher" / "launcher.exe", launcher);
     std::string ini = launch.ini;
-    for (std::size_t at; (at = ini.find("$DIR")) != std::string::npos;) ini.replace(at, 4, wine::WindowsPath(outcome.dir));
+    for (std::size_t at; (at = ini.find("$DIR")) != std::string::npos;)
+      ini.replace(at, 4, wine::WindowsPath(outcome.dir));
     std::ofstream(outcome.dir / "launcher.ini", std::ios::binary) << ini;
 
     wine::Run run;
@@ -217,7 +218,9 @@ TEST_F(LauncherWindowsTest, WritesTheLogInTheAnsiCodePageWithBestFitLetters) {
     launch.locale = locale;
     const Outcome outcome = Start(launch);
     // Windows-1252: ö F6, ß DF, € 80, „ 84, “ 93; ő and Ł have no place in it and become o and L.
-    EXPECT_NE(outcome.log.find(": LaunchTarnvik: x:/edit/Gr\xF6\xDF" "e o L \x80 \x84x\x93\r\n"), std::string::npos)
+    EXPECT_NE(outcome.log.find(": LaunchTarnvik: x:/edit/Gr\xF6\xDF"
+                               "e o L \x80 \x84x\x93\r\n"),
+              std::string::npos)
         << outcome.log;
   }
 }
