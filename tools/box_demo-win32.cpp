@@ -1,8 +1,10 @@
 // box_demo: shows one error box per argument and ends with exit code 40 + the number of boxes, so the
 // Wine harness can check its box watcher without the launcher. An argument "caption|text" gives the box a
 // caption; a plain "text" leaves the caption to the system (its localised word for "Error").
-#include <shellapi.h>
+// windows.h first, on its own: shellapi.h builds on it.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <string>
 

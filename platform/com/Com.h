@@ -4,9 +4,11 @@
 #pragma once
 
 #ifdef _WIN32
+// windows.h first, on its own: the other Windows headers build on it.
+#include <windows.h>
+
 #include <ole2.h>
 #include <oleauto.h>
-#include <windows.h>
 #else
 #include "platform/com/com_posix.h"
 #endif
