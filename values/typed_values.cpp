@@ -168,10 +168,16 @@ Variant HexToByteArray(std::u16string_view text) {
   if (text.size() % 2 != 0) throw EVariantError(u"Fehler bei der Variant-Konvertierung: Ungerade Anzahl Zeichen.");
   const ULONG count = static_cast<ULONG>(text.size() / 2);
   SafeArray bytes = SafeArray::CreateVector(VT_UI1, 0, count);
-  for (ULONG i = 0; i < count; ++i) {
-    const int high = HexDigitValue(text[2 * i]), low = HexDigitValue(text[2 * i + 1]);
-    if (high < 0 || low < 0) throw EVariantError(u"Text is no hex string");
-    bytes.PutByte(static_cast<LONG>(i), static_cast<BYTE>(high * 16 + low));
+  if (count > 0) {
+    // Written through the data, not element by element: a GUID's sixteen calls were most of its cost.
+    const SafeArrayDataLock data = bytes.AccessData();
+    if (!data) ThrowIfFailed(E_UNEXPECTED);
+    BYTE* const out = static_cast<BYTE*>(data.Get());
+    for (ULONG i = 0; i < count; ++i) {
+      const int high = HexDigitValue(text[2 * i]), low = HexDigitValue(text[2 * i + 1]);
+      if (high < 0 || low < 0) throw EVariantError(u"Text is no hex string");
+      out[i] = static_cast<BYTE>(high * 16 + low);
+    }
   }
   return Variant::FromArray(std::move(bytes));
 }
