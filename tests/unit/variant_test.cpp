@@ -6,22 +6,11 @@
 #include <string>
 
 #include "base/error.h"
+#include "tests/unit/fixtures/counted_unknown.h"
 
 namespace {
 
-// An object that only counts its references.
-class Counted final : public IUnknown {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-  ULONG STDMETHODCALLTYPE Release() override { return --references; }
-  ULONG references = 1;
-};
-
-Variant UnknownVariant(Counted* object) {
+Variant UnknownVariant(CountedUnknown* object) {
   object->AddRef();
   VARIANT raw;
   VariantInit(&raw);
@@ -116,7 +105,7 @@ TEST(Variant, MovesTransferOwnership) {
 }
 
 TEST(Variant, HoldsOneReferenceOnAnInterface) {
-  Counted object;
+  CountedUnknown object;
   {
     Variant first = UnknownVariant(&object);
     EXPECT_EQ(object.references, 2u);
