@@ -240,9 +240,18 @@ int wmain(int argc, wchar_t** argv) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(haveExplicitCommandLine ? program.c_str() : nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                      0, nullptr, nullptr, &startup, &process)) {
-    const DWORD error = GetLastError();
+  // Wine under heavy load now and then fails a start with ERROR_INTERNAL_ERROR before the program runs at all;
+  // a few more tries tell that apart from a program that cannot start.
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    error = CreateProcessW(haveExplicitCommandLine ? program.c_str() : nullptr, commandLine.data(), nullptr, nullptr,
+                           FALSE, 0, nullptr, nullptr, &startup, &process)
+                ? 0
+                : GetLastError();
+    if (error != ERROR_INTERNAL_ERROR) break;
+    Sleep(200);
+  }
+  if (error != 0) {
     std::fwprintf(stderr, L"box_watcher: cannot start %ls (error %lu)\n", program.c_str(), error);
     WriteLine(output, "cannot-start\t" + std::to_string(error));
     std::fclose(output);
