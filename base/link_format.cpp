@@ -16,16 +16,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-bool IsSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDFFF;
-}
-bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // The digits of an escape, after dropping trailing characters up to 32; empty when they are not all
 // hexadecimal (or there are none).
 std::optional<unsigned> HexValue(std::u16string_view digits) {

@@ -4,6 +4,17 @@
 #include <string>
 #include <string_view>
 
+// UTF-16 surrogates: a high one followed by a low one is one character; either alone is none.
+constexpr bool IsSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
+constexpr bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 // Strict conversions between UTF-8 and UTF-16; malformed input becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 // What a UTF-8 lead byte of a sequence of two or more bytes says: how many continuation bytes follow,

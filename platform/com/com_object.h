@@ -7,7 +7,6 @@
 #pragma once
 
 #include <atomic>
-#include <type_traits>
 
 #include "platform/com/Com.h"
 
