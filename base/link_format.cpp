@@ -52,17 +52,34 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
+// The first of `a` and `b` in [p, end), or end. Delimiters are looked for in whole links and parameter
+// texts, so with SSE2 eight characters are compared at once.
+const char16_t* FindEither(const char16_t* p, const char16_t* end, char16_t a, char16_t b) {
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i second = _mm_set1_epi16(static_cast<short>(b));
+  for (; end - p >= 8; p += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, first), _mm_cmpeq_epi16(units, second));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
+      return p + __builtin_ctz(mask) / 2;
+  }
+#endif
+  while (p < end && *p != a && *p != b) ++p;
+  return p;
+}
+
 }  // namespace
 
 std::vector<std::u16string> SplitLink(std::u16string_view link) {
   std::vector<std::u16string> segments;
   if (link.empty()) return segments;
   segments.reserve(8);  // a link has five segments, a navigator link a few more
-  const auto isDelimiter = [](char16_t c) { return c == u'/' || c == u'?'; };
-  for (auto start = link.begin();;) {
-    const auto end = std::find_if(start, link.end(), isDelimiter);
+  const char16_t* const linkEnd = link.data() + link.size();
+  for (const char16_t* start = link.data();;) {
+    const char16_t* const end = FindEither(start, linkEnd, u'/', u'?');
     segments.emplace_back(start, end);
-    if (end == link.end()) return segments;
+    if (end == linkEnd) return segments;
     start = end + 1;
   }
 }
@@ -239,6 +256,15 @@ constexpr std::size_t kCharactersPerStream = 1024;
 // than the text) and are moved down behind the piece before.
 std::u16string PercentDecode(std::u16string_view text) {
   std::u16string out(text.size(), u'\0');
+  out.resize(PercentDecodeTo(text, out.data()));
+  return out;
+}
+
+bool PercentDecodeLeavesUnchanged(std::u16string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'%' || IsSurrogate(c); });
+}
+
+std::size_t PercentDecodeTo(std::u16string_view text, char16_t* const out) {
   // Piece k is text[start[k], start[k + 1]); its characters are written from out[start[k]] on.
   std::array<std::size_t, kStreams + 1> start{};
   const std::size_t pieces = std::clamp<std::size_t>(text.size() / kCharactersPerStream, 1, kStreams);
@@ -252,7 +278,7 @@ std::u16string PercentDecode(std::u16string_view text) {
   for (std::size_t k = 0; k < kStreams; ++k) {
     p[k] = text.data() + start[k];
     end[k] = text.data() + start[k + 1];
-    o[k] = out.data() + start[k];
+    o[k] = out + start[k];
   }
   Scratch scratch;
   // Side by side while every piece has text left (a step at a piece's end does nothing), then each alone.
@@ -263,13 +289,12 @@ std::u16string PercentDecode(std::u16string_view text) {
   };
   while (allBusy())
     for (std::size_t k = 0; k < kStreams; ++k) p[k] = DecodeStep(p[k], end[k], o[k], scratch);
-  char16_t* outEnd = out.data();
+  char16_t* outEnd = out;
   for (std::size_t k = 0; k < kStreams; ++k) {
     while (p[k] != end[k]) p[k] = DecodeStep(p[k], end[k], o[k], scratch);
-    outEnd = std::copy(out.data() + start[k], o[k], outEnd);
+    outEnd = std::copy(out + start[k], o[k], outEnd);
   }
-  out.resize(static_cast<std::size_t>(outEnd - out.data()));
-  return out;
+  return static_cast<std::size_t>(outEnd - out);
 }
 
 ParameterList::ParameterList(const std::vector<std::u16string>& items) {
@@ -286,8 +311,11 @@ ParameterList::ParameterList(const std::vector<std::u16string>& items) {
 
 // The item is the text from `start` to the end of text_.
 void ParameterList::AddItem(std::size_t start) {
-  const std::size_t equals = std::u16string_view(text_).substr(start).find(u'=');
-  items_.push_back({start, text_.size() - start, equals});
+  const char16_t* const item = text_.data() + start;
+  const char16_t* const end = text_.data() + text_.size();
+  const char16_t* const equals = FindEither(item, end, u'=', u'=');
+  items_.push_back({start, text_.size() - start,
+                    equals == end ? std::u16string_view::npos : static_cast<std::size_t>(equals - item)});
 }
 
 std::u16string_view ParameterList::ItemView(int index) const {
@@ -323,7 +351,8 @@ void ParameterList::Delete(int index) {
 
 ParameterList ParseParameterList(std::u16string_view text) {
   // A NUL ends the text, as it ends a C string.
-  text = std::u16string_view(text.begin(), std::find(text.begin(), text.end(), u'\0'));
+  const char16_t* const nul = FindEither(text.data(), text.data() + text.size(), u'\0', u'\0');
+  text = text.substr(0, static_cast<std::size_t>(nul - text.data()));
   ParameterList list;
   // Every item is a piece of the text or, quoted, shorter than its piece: the text never grows.
   list.text_.reserve(text.size());
@@ -349,9 +378,9 @@ ParameterList ParseParameterList(std::u16string_view text) {
         out.push_back(text[pos++]);
       }
     } else {
-      const auto end = std::find(text.begin() + pos, text.end(), u'&');
-      out.append(text.begin() + pos, end);
-      pos = static_cast<std::size_t>(end - text.begin());
+      const char16_t* const end = FindEither(text.data() + pos, text.data() + n, u'&', u'&');
+      out.append(text.data() + pos, end);
+      pos = static_cast<std::size_t>(end - text.data());
     }
     list.AddItem(start);
     if (pos < n && text[pos] == u'&') {

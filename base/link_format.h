@@ -11,6 +11,11 @@ std::vector<std::u16string> SplitLink(std::u16string_view link);
 
 // Decodes %XX (bytes) and %uXXXX (UTF-16 code units) escapes, then reads the bytes as UTF-8.
 std::u16string PercentDecode(std::u16string_view text);
+// The same into `out`, which has room for text.size() characters (the result is never longer); returns
+// the number of characters written.
+std::size_t PercentDecodeTo(std::u16string_view text, char16_t* out);
+// True when PercentDecode gives the text back as it is: it holds no "%" and no surrogate.
+bool PercentDecodeLeavesUnchanged(std::u16string_view text);
 
 // The items of an "&"-delimited parameter text, with name=value access. The items' characters are kept
 // in one text, so a list costs two allocations however many items it has; the *View accessors lend

@@ -144,7 +144,8 @@ void CheckNewItems(Collector& out, const Explanation& e) {
   bool endGiven = false;
   for (const NewRecordItem& item : content.items) {
     if (item.use == Use::kLine) continue;
-    CheckDecoding(out, item.written, u"the second decoding of " + item.name,
+    const std::u16string name(item.name);
+    CheckDecoding(out, item.written, u"the second decoding of " + name,
                   u"a new link decodes values twice: write \"%\" as %2525 and ü as %25C3%25BC "
                   u"(calllink build does this)");
     if (item.use == Use::kLink) {
@@ -152,14 +153,13 @@ void CheckNewItems(Collector& out, const Explanation& e) {
       continue;
     }
     if (++seen[AsciiLower(item.name)] == 2)
-      out.Add("field-twice",
-              item.name + u" is given more than once: the field keeps its first place and the last value",
+      out.Add("field-twice", name + u" is given more than once: the field keeps its first place and the last value",
               u"give each field once");
     if (EqualsIgnoringAsciiCase(item.name, u"END_DT")) endGiven = true;
     if (const auto word = TypeWordOf(item.text)) {
       if (const auto meant = MeantTypeWord(*word))
         out.Add("misspelt-type",
-                Q(item.text) + u" is no typed value: the type word " + Q(*word) + u" is unknown, so " + item.name +
+                Q(item.text) + u" is no typed value: the type word " + Q(*word) + u" is unknown, so " + name +
                     u" gets the text",
                 u"write " + std::u16string(*meant) + u"(...); the type words are date, datetime, int, float, guid");
       if (*word == u"float") {

@@ -1,5 +1,8 @@
 #include "launcher/new_record.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "base/date_time.h"
 #include "base/error.h"
 #include "base/link_format.h"
@@ -23,6 +26,8 @@ NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string
 
 void FillNewRecordContent(std::u16string_view table, std::u16string_view parameterText, NewRecordContent& content) {
   ParameterList items = ParseParameterList(parameterText);
+  // Room for the fixed lines and the template and workflow lines, which are parts of the parameter text.
+  content.parameters.reserve(128 + table.size() + parameterText.size());
   content.parameters.append(u"|F|=TABLENAME\r\n").append(table).append(u"\r\n");
   if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) content.parameters += u"|F|=Mode\r\nEMailModeSendNew\r\n";
 
@@ -31,6 +36,24 @@ void FillNewRecordContent(std::u16string_view table, std::u16string_view paramet
     fields = FieldArrays::MissingParameter();
   } else {
     content.items.reserve(static_cast<std::size_t>(items.Count()));
+    // Each item's name and value are kept as written, and the value once more where decoding changes it
+    // (never to a longer text): one block for all, allocated once, so the views into it stay valid.
+    std::size_t room = 0;
+    for (int i = 0; i < items.Count(); ++i) room += items.NameView(i).size() + 2 * items.ValueView(i).size();
+    content.itemCharacters = std::make_unique<char16_t[]>(room);
+    char16_t* unused = content.itemCharacters.get();
+    const auto keep = [&unused](std::u16string_view text) {
+      const std::u16string_view kept(unused, text.size());
+      unused = std::copy(text.begin(), text.end(), unused);
+      return kept;
+    };
+    const auto decode = [&unused](std::u16string_view written) {
+      if (PercentDecodeLeavesUnchanged(written)) return written;
+      const std::u16string_view decoded(unused, PercentDecodeTo(written, unused));
+      unused += decoded.size();
+      return decoded;
+    };
+
     // These two values are handed over as written, without a second decoding.
     for (auto [name, marker] :
          {std::pair{u"TemplateGUID", u"|F|=TEMPLATEGUID"}, std::pair{u"ITDWORKFLOWGUID", u"|F|=ITDWORKFLOWGUID"}}) {
@@ -43,16 +66,16 @@ void FillNewRecordContent(std::u16string_view table, std::u16string_view paramet
         throw ELinkError(u"Der Wert von " + std::u16string(name) + u" enthält einen Zeilenumbruch: \"" +
                          std::u16string(value) + u"\"");
       content.parameters.append(marker).append(u"\r\n").append(value).append(u"\r\n");
-      content.items.push_back({NewRecordItem::Use::kLine, std::u16string(items.NameView(index)), std::u16string(value),
-                               std::u16string(value)});
+      const std::u16string_view written = keep(value);
+      content.items.push_back({NewRecordItem::Use::kLine, keep(items.NameView(index)), written, written});
       items.Delete(index);
     }
     const bool isDocument = EqualsIgnoringAsciiCase(table, u"DOCUMENT");
     for (int i = 0; i < items.Count(); ++i) {
-      const std::u16string_view name = items.NameView(i), written = items.ValueView(i);
+      const std::u16string_view name = keep(items.NameView(i)), written = keep(items.ValueView(i));
       using Use = NewRecordItem::Use;
       const Use use = EqualsIgnoringAsciiCase(name, u"Link") ? Use::kLink : isDocument ? Use::kDeferred : Use::kField;
-      content.items.push_back({use, std::u16string(name), std::u16string(written), PercentDecode(written)});
+      content.items.push_back({use, name, written, decode(written)});
       const NewRecordItem& item = content.items.back();
       if (use == Use::kLink)
         AddNameValue(content.deferred, u"AddLinkEx", CommaListToArray(item.text));

@@ -2,6 +2,7 @@
 // the fields of the new record, and the values applied once it exists.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,12 +10,13 @@
 #include "values/field_arrays.h"
 
 // One item of the parameter text as the record takes it, for whoever wants to show where a value went.
+// The texts are views into the content's own copy of them.
 struct NewRecordItem {
   enum class Use { kLine, kField, kDeferred, kLink };
   Use use;
-  std::u16string name;     // as written
-  std::u16string written;  // the value as the parameter text holds it
-  std::u16string text;     // the value taken: decoded a second time, except on a template or workflow line
+  std::u16string_view name;     // as written
+  std::u16string_view written;  // the value as the parameter text holds it
+  std::u16string_view text;     // the value taken: decoded a second time, except on a template or workflow line
 };
 
 struct NewRecordContent {
@@ -23,6 +25,9 @@ struct NewRecordContent {
   FieldArrays deferred;              // applied one by one after creation (DOCUMENT fields, "Link" items)
   std::vector<NewRecordItem> items;  // in the order they were taken: the lines first, then the rest
   bool startsNow = false;            // an appointment without START_DT: START_DT and END_DT are the clock's
+  // What the items' views show, in one block for all of them; a moved content keeps it where it is, so
+  // the views stay valid for as long as the content lives.
+  std::unique_ptr<char16_t[]> itemCharacters;
 };
 
 NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string_view parameterText);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -79,7 +81,36 @@ TEST(PercentDecode, DecodesEscapesAndKeepsOtherText) {
       {u"%C3%BC ", u"ü "},
       {u"%C3%BC%4 x", u"ü\u0004x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PercentDecode(c.text), c.decoded) << U8(c.text);
+  for (const Case& c : cases) {
+    EXPECT_EQ(PercentDecode(c.text), c.decoded) << U8(c.text);
+    // Into a block of exactly the text's size, as the new-record path decodes values: the wide stores
+    // of plain runs must stay inside it (the sanitizer build watches the block's end).
+    const auto block = std::make_unique<char16_t[]>(c.text.size());
+    EXPECT_EQ(std::u16string_view(block.get(), PercentDecodeTo(c.text, block.get())), c.decoded) << U8(c.text);
+    if (PercentDecodeLeavesUnchanged(c.text)) {
+      EXPECT_EQ(c.decoded, c.text) << U8(c.text);
+    }
+  }
+  // Plain texts of every length around the eight characters compared at once.
+  for (std::size_t size = 0; size <= 20; ++size) {
+    const std::u16string text(size, u'q');
+    const auto block = std::make_unique<char16_t[]>(size);
+    EXPECT_EQ(std::u16string_view(block.get(), PercentDecodeTo(text, block.get())), text);
+  }
+}
+
+TEST(PercentDecode, LeavesUnchangedOnlyTextsWithoutEscapesOrSurrogates) {
+  const std::pair<std::u16string, bool> cases[] = {
+      {u"", true},
+      {u"datetime(2018-05-14T09:00:00)", true},
+      {u"Straße €", true},
+      {u"a+b", true},
+      {u"100%", false},
+      {u"%41", false},         // an escape that decodes to itself still counts
+      {u"\U0001F600", false},  // a pair decodes to itself, but surrogates are not looked at more closely
+      {u"x\xDC00", false},
+  };
+  for (const auto& [text, unchanged] : cases) EXPECT_EQ(PercentDecodeLeavesUnchanged(text), unchanged) << U8(text);
 }
 
 // Long texts are decoded in pieces side by side; pieces must start where a character starts, whatever
@@ -149,6 +180,41 @@ TEST(ParseParameterList, FollowsTheDelimitedListRules) {
     std::vector<std::u16string> items;
     for (int i = 0; i < list.Count(); ++i) items.push_back(list.Item(i));
     EXPECT_EQ(items, c.items) << U8(c.text);
+  }
+}
+
+// Delimiters are looked for several characters at a time: one must be found wherever it stands.
+TEST(SplitLink, FindsDelimitersAtEveryPosition) {
+  for (std::size_t at = 0; at < 24; ++at) {
+    for (const char16_t delimiter : {u'/', u'?'}) {
+      std::u16string link(24, u'a');
+      link[at] = delimiter;
+      EXPECT_EQ(SplitLink(link), (std::vector<std::u16string>{link.substr(0, at), link.substr(at + 1)})) << at;
+    }
+  }
+}
+
+TEST(ParseParameterList, FindsDelimitersAtEveryPosition) {
+  for (std::size_t at = 0; at < 24; ++at) {
+    std::u16string text(24, u'v');
+    text[at] = u'&';
+    const ParameterList split = ParseParameterList(text);
+    ASSERT_EQ(split.Count(), 2) << at;
+    EXPECT_EQ(split.Item(0), text.substr(0, at));
+    EXPECT_EQ(split.Item(1), text.substr(at + 1));
+
+    text[at] = u'=';
+    const ParameterList named = ParseParameterList(text);
+    ASSERT_EQ(named.Count(), 1);
+    EXPECT_EQ(named.Name(0), text.substr(0, at)) << at;
+    EXPECT_EQ(named.ValueFromIndex(0), text.substr(at + 1));
+
+    text[at] = u'\0';
+    const ParameterList cut = ParseParameterList(text);
+    ASSERT_EQ(cut.Count(), at == 0 ? 0 : 1) << at;
+    if (at > 0) {
+      EXPECT_EQ(cut.Item(0), text.substr(0, at));
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/date_time.h"
 #include "base/error.h"
@@ -170,6 +172,20 @@ TEST(NewRecordContent, SortsTheItemsIntoLinesFieldsAndDeferredValues) {
     EXPECT_EQ(ItemsText(content.items), c.items);
     EXPECT_FALSE(content.startsNow);
   }
+}
+
+// The items are views into the content's own block: moving the content, even one with texts short
+// enough to sit inside a string object, must not leave them pointing at what is gone.
+TEST(NewRecordContent, ItsItemsStayValidWhenTheContentMoves) {
+  std::vector<NewRecordContent> contents;
+  contents.push_back(BuildNewRecordContent(u"ADDRESS", u"A=%41&TemplateGUID=0x0A"));
+  contents.push_back(BuildNewRecordContent(u"ADDRESS", u"B=2"));
+  contents.reserve(64);  // moves both
+  EXPECT_EQ(ItemsText(contents[0].items), "line TemplateGUID=0x0A | field A=%41 -> A");
+  EXPECT_EQ(ItemsText(contents[1].items), "field B=2");
+  NewRecordContent moved = std::move(contents[0]);
+  contents.clear();
+  EXPECT_EQ(ItemsText(moved.items), "line TemplateGUID=0x0A | field A=%41 -> A");
 }
 
 // An appointment without a start begins now: START_DT and END_DT are the clock's, a given end is
