@@ -118,22 +118,38 @@ std::size_t EscapedSequence(const char16_t* p, const char16_t* end, int lead, ch
 // the general decoder, as a whole. The result is never longer than the text.
 namespace {
 
+#if defined(__SSE2__)
+// Bit pairs set for the characters among the eight at `p` that end a plain run: "%" and surrogates.
+unsigned PlainRunStops(const char16_t* p) {
+  const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i percent = _mm_cmpeq_epi16(units, _mm_set1_epi16(u'%'));
+  const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xF800))),
+                                            _mm_set1_epi16(static_cast<short>(0xD800)));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(percent, surrogate)));
+}
+#endif
+
+// Where the plain characters from `p` on end: at the next "%" or surrogate, or the end.
+const char16_t* PlainRunEnd(const char16_t* p, const char16_t* end) {
+#if defined(__SSE2__)
+  for (; end - p >= 8; p += 8) {
+    if (const unsigned stops = PlainRunStops(p); stops != 0) return p + __builtin_ctz(stops) / 2;
+  }
+#endif
+  while (p < end && *p != u'%' && !IsSurrogate(*p)) ++p;
+  return p;
+}
+
 // Copies plain characters up to the next "%" or surrogate (or the end) and returns where it stopped. With
 // SSE2 eight characters are looked at and stored at once; the store may run ahead of the copy, which the
 // caller's room allows: the output never gets ahead of the text.
 const char16_t* CopyPlainRun(const char16_t* p, const char16_t* end, char16_t*& o) {
 #if defined(__SSE2__)
-  const __m128i percent = _mm_set1_epi16(u'%');
-  const __m128i surrogateBits = _mm_set1_epi16(static_cast<short>(0xF800));
-  const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
   while (end - p >= 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i stops =
-        _mm_or_si128(_mm_cmpeq_epi16(units, percent), _mm_cmpeq_epi16(_mm_and_si128(units, surrogateBits), surrogate));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), units);
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-    if (mask != 0) {
-      const int plain = __builtin_ctz(mask) / 2;
+    const unsigned stops = PlainRunStops(p);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (stops != 0) {
+      const int plain = __builtin_ctz(stops) / 2;
       o += plain;
       return p + plain;
     }
@@ -261,7 +277,8 @@ std::u16string PercentDecode(std::u16string_view text) {
 }
 
 bool PercentDecodeLeavesUnchanged(std::u16string_view text) {
-  return std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'%' || IsSurrogate(c); });
+  const char16_t* const end = text.data() + text.size();
+  return PlainRunEnd(text.data(), end) == end;
 }
 
 std::size_t PercentDecodeTo(std::u16string_view text, char16_t* const out) {
