@@ -352,7 +352,8 @@ std::u16string_view ParameterList::ValueView(int index) const {
 
 int ParameterList::IndexOfName(std::u16string_view name) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i].equals != std::u16string_view::npos && SameName(NameView(i), name)) return i;
+    // The name's length first, as it tells most names apart; an item without "=" has none.
+    if (items_[i].equals == name.size() && SameName(NameView(i), name)) return i;
   }
   return -1;
 }
