@@ -33,7 +33,7 @@ std::string FieldValuesJson(const FieldArrays& fields, bool startsNow) {
   std::string out = "{\"vt\":\"VARIANT[]\",\"v\":[";
   for (std::size_t i = 0; i < fields.Count(); ++i) {
     if (i != 0) out += ",";
-    const std::u16string& name = fields.NameAt(i);
+    const std::u16string_view name = fields.NameAt(i);
     if (EqualsIgnoringAsciiCase(name, u"START_DT") || EqualsIgnoringAsciiCase(name, u"END_DT"))
       out += "{\"vt\":\"DATE\",\"v\":" + json::String(kNowPlaceholder) + "}";
     else

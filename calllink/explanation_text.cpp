@@ -56,7 +56,7 @@ void Pairs(std::u16string& out, std::u16string_view indent, const FieldArrays& f
     return;
   }
   for (std::size_t i = 0; i < fields.Count(); ++i) {
-    const std::u16string& name = fields.NameAt(i);
+    const std::u16string_view name = fields.NameAt(i);
     const bool now =
         startsNow && (EqualsIgnoringAsciiCase(name, u"START_DT") || EqualsIgnoringAsciiCase(name, u"END_DT"));
     out.append(indent).append(QuotedText(name)).append(u" = ");

@@ -23,16 +23,16 @@ const Variant& FieldArrays::Values() const {
 
 void FieldArrays::MakeArrays() const {
   if (arraysCurrent_) return;
-  if (names_.empty()) {
+  if (entries_.empty()) {
     namesArray_ = none_;
     valuesArray_ = none_;
   } else {
-    const ULONG count = static_cast<ULONG>(names_.size());
+    const ULONG count = static_cast<ULONG>(entries_.size());
     SafeArray names = SafeArray::CreateVector(VT_VARIANT, 0, count);
     SafeArray values = SafeArray::CreateVector(VT_VARIANT, 0, count);
     for (ULONG i = 0; i < count; ++i) {
-      names.PutVariant(static_cast<LONG>(i), Variant::FromString(names_[i]));
-      values.PutVariant(static_cast<LONG>(i), values_[i]);
+      names.PutVariant(static_cast<LONG>(i), Variant::FromString(NameAt(i)));
+      values.PutVariant(static_cast<LONG>(i), entries_[i].value);
     }
     namesArray_ = Variant::FromArray(std::move(names));
     valuesArray_ = Variant::FromArray(std::move(values));
@@ -41,6 +41,11 @@ void FieldArrays::MakeArrays() const {
 }
 
 namespace {
+
+// Up to this many names a linear scan, mostly length comparisons, is cheaper than hashing.
+constexpr std::size_t kFewNames = 16;
+// Reserved by the first name, so that a typical record's names and entries take one allocation each.
+constexpr std::size_t kFirstNamesCharacters = 8 * kFewNames;
 
 // FNV-1a over the ASCII-lower-case characters.
 std::size_t HashIgnoringAsciiCase(std::u16string_view text) {
@@ -51,39 +56,50 @@ std::size_t HashIgnoringAsciiCase(std::u16string_view text) {
 
 }  // namespace
 
+std::size_t FieldArrays::PositionOf(std::u16string_view name) const {
+  if (!slots_.empty()) {
+    const std::size_t entry = slots_[SlotOf(name)];
+    return entry == 0 ? entries_.size() : entry - 1;
+  }
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].nameLength == name.size() && EqualsIgnoringAsciiCase(NameAt(i), name)) return i;
+  return entries_.size();
+}
+
 std::size_t FieldArrays::SlotOf(std::u16string_view name) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t slot = HashIgnoringAsciiCase(name) & mask;; slot = (slot + 1) & mask) {
     const std::size_t entry = slots_[slot];
-    if (entry == 0 || EqualsIgnoringAsciiCase(names_[entry - 1], name)) return slot;
+    if (entry == 0 || EqualsIgnoringAsciiCase(NameAt(entry - 1), name)) return slot;
   }
 }
 
 void FieldArrays::Append(std::u16string_view name, Variant value) {
-  if (2 * (names_.size() + 1) > slots_.size()) {
-    slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), 0);
-    names_.reserve(slots_.size() / 2);
-    values_.reserve(slots_.size() / 2);
-    for (std::size_t i = 0; i < names_.size(); ++i) slots_[SlotOf(names_[i])] = i + 1;
+  if (entries_.empty()) {
+    entries_.reserve(kFewNames);
+    names_.reserve(kFirstNamesCharacters);
   }
-  names_.emplace_back(name);
-  values_.push_back(std::move(value));
-  slots_[SlotOf(names_.back())] = names_.size();
+  const bool indexed = entries_.size() >= kFewNames;
+  if (indexed && 2 * (entries_.size() + 1) > slots_.size()) {
+    slots_.assign(std::max<std::size_t>(4 * kFewNames, 2 * slots_.size()), 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) slots_[SlotOf(NameAt(i))] = i + 1;
+  }
+  entries_.push_back({names_.size(), name.size(), std::move(value)});
+  names_.append(name);
+  // The stored copy, not the argument: that may have pointed into names_ before it grew.
+  if (indexed) slots_[SlotOf(NameAt(entries_.size() - 1))] = entries_.size();
 }
 
 void AddNameValue(FieldArrays& fields, std::u16string_view name, Variant value) {
   fields.arraysCurrent_ = false;
-  if (!fields.slots_.empty()) {
-    if (const std::size_t entry = fields.slots_[fields.SlotOf(name)]; entry != 0) {
-      fields.values_[entry - 1] = std::move(value);
-      return;
-    }
-  }
-  fields.Append(name, std::move(value));
+  const std::size_t position = fields.PositionOf(name);
+  if (position < fields.Count())
+    fields.entries_[position].value = std::move(value);
+  else
+    fields.Append(name, std::move(value));
 }
 
 Variant FindNameValue(const FieldArrays& fields, std::u16string_view name) {
-  if (fields.slots_.empty()) return Variant();
-  const std::size_t entry = fields.slots_[fields.SlotOf(name)];
-  return entry == 0 ? Variant() : fields.values_[entry - 1];
+  const std::size_t position = fields.PositionOf(name);
+  return position < fields.Count() ? fields.entries_[position].value : Variant();
 }

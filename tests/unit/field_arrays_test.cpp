@@ -123,6 +123,42 @@ TEST(FieldArrays, GrowsWithManyNames) {
   }
 }
 
+// Few names are scanned, more are indexed: the same behaviour on both sides of the change and across it,
+// with replacements made before the index exists and after.
+TEST(FieldArrays, BehavesAlikeScannedAndIndexed) {
+  for (const LONG count : {1, 2, 15, 16, 17, 18, 31, 32, 33, 64, 65, 200}) {
+    SCOPED_TRACE(count);
+    FieldArrays fields;
+    std::vector<std::u16string> expectedNames;
+    std::vector<LONG> expectedValues;
+    const auto replaceEveryThird = [&](LONG end) {
+      for (LONG i = 0; i < end; i += 3) {
+        AddNameValue(fields, NumberedName(u'f', i), Variant::FromInt32(-i));
+        expectedValues[static_cast<std::size_t>(i)] = -i;
+      }
+    };
+    for (LONG i = 0; i < count; ++i) {
+      AddNameValue(fields, NumberedName(u'F', i), Variant::FromInt32(i));
+      expectedNames.push_back(NumberedName(u'F', i));
+      expectedValues.push_back(i);
+      if (i == count / 2) replaceEveryThird(i + 1);
+    }
+    replaceEveryThird(count);
+    ExpectParallelArrays(fields, static_cast<std::size_t>(count));
+    EXPECT_EQ(Names(fields), expectedNames);
+    EXPECT_EQ(IntValues(fields), expectedValues);
+    for (LONG i = 0; i < count; ++i) {
+      EXPECT_EQ(fields.NameAt(static_cast<std::size_t>(i)), expectedNames[static_cast<std::size_t>(i)]);
+      EXPECT_EQ(fields.ValueAt(static_cast<std::size_t>(i)).AsInt32(), expectedValues[static_cast<std::size_t>(i)]);
+      EXPECT_EQ(FindNameValue(fields, NumberedName(u'f', i)).AsInt32(), expectedValues[static_cast<std::size_t>(i)]);
+    }
+    // Absent: the next number, a prefix of every name, a name one character longer, the empty name.
+    for (const std::u16string& absent :
+         {NumberedName(u'F', count), std::u16string(u"F"), NumberedName(u'F', 0) + u"0", std::u16string()})
+      EXPECT_EQ(FindNameValue(fields, absent).Type(), VT_EMPTY) << std::string(absent.begin(), absent.end());
+  }
+}
+
 // The arrays handed over follow every later add and replacement.
 TEST(FieldArrays, ArraysFollowLaterChanges) {
   FieldArrays fields;

@@ -211,7 +211,7 @@ TEST(NewRecordContent, AnAppointmentWithoutStartBeginsNow) {
     EXPECT_TRUE(content.startsNow);
     std::string names, others;
     for (std::size_t i = 0; i < content.fields.Count(); ++i) {
-      const std::u16string& name = content.fields.NameAt(i);
+      const std::u16string_view name = content.fields.NameAt(i);
       const Variant& value = content.fields.ValueAt(i);
       names += (i ? " " : "") + Utf16ToUtf8(name);
       if (EqualsIgnoringAsciiCase(name, u"START_DT") || EqualsIgnoringAsciiCase(name, u"END_DT")) {
