@@ -1,6 +1,8 @@
 // SAFEARRAYs laid out as Windows lays them out: the bounds stored last dimension first, the first index
 // varying fastest, elements zero-initialised. VARIANT, BSTR and interface elements are owned by the array:
-// put copies in, get copies out, clearing and destroying free them.
+// put copies in, get copies out, clearing and destroying free them. A vector is one block, its elements
+// right after the descriptor, marked FADF_CREATEVECTOR as oleaut32 marks it; an array from
+// SafeArrayCreate or SafeArrayCopy has its data in a block of its own.
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -12,6 +14,7 @@ constexpr USHORT kFeatureBstr = 0x0100;
 constexpr USHORT kFeatureUnknown = 0x0200;
 constexpr USHORT kFeatureVariant = 0x0800;
 constexpr USHORT kFeatureHaveVartype = 0x0080;
+constexpr USHORT kFeatureCreateVector = 0x2000;  // FADF_CREATEVECTOR, not in the public headers
 
 ULONG ElementSize(VARTYPE vt) {
   switch (vt) {
@@ -93,10 +96,11 @@ bool CellOf(const SAFEARRAY* array, const LONG* indices, std::size_t* cell) {
   return true;
 }
 
-SAFEARRAY* Allocate(VARTYPE vt, UINT dims) {
+// A zeroed descriptor for `dims` dimensions followed by `dataBytes` bytes for the elements.
+SAFEARRAY* Allocate(VARTYPE vt, UINT dims, std::size_t dataBytes = 0) {
   const ULONG size = ElementSize(vt);
   if (size == 0 || dims == 0 || dims > 0xFFFF) return nullptr;
-  const std::size_t bytes = sizeof(SAFEARRAY) + (dims - 1) * sizeof(SAFEARRAYBOUND);
+  const std::size_t bytes = sizeof(SAFEARRAY) + (dims - 1) * sizeof(SAFEARRAYBOUND) + dataBytes;
   auto* array = static_cast<SAFEARRAY*>(std::calloc(1, bytes));
   if (!array) return nullptr;
   array->cDims = static_cast<USHORT>(dims);
@@ -115,6 +119,20 @@ bool AllocateData(SAFEARRAY* array) {
   array->pvData = std::calloc(cells ? cells : 1, array->cbElements);
   return array->pvData != nullptr;
 }
+
+// Where a vector's elements start: right after its descriptor, which SAFEARRAY's alignment keeps aligned
+// for every element type.
+static_assert(alignof(SAFEARRAY) >= alignof(VARIANT) && alignof(SAFEARRAY) >= alignof(double));
+void* InlineData(SAFEARRAY* array) {
+  return array + 1;
+}
+
+// Whether the elements live in a block of their own, which is freed (or reallocated) apart from the
+// descriptor; a vector's elements leave the descriptor's block only when SafeArrayRedim grows it.
+bool DataIsSeparate(SAFEARRAY* array) {
+  return !(array->fFeatures & kFeatureCreateVector) || array->pvData != InlineData(array);
+}
+
 }  // namespace
 
 extern "C" {
@@ -132,15 +150,21 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds) {
 }
 
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG elements) {
-  SAFEARRAYBOUND bound{elements, lowerBound};
-  return SafeArrayCreate(vt, 1, &bound);
+  // As for SafeArrayCreate, an array without elements still gets room for one, so pvData points into it.
+  const std::size_t cells = elements ? elements : 1;
+  SAFEARRAY* array = Allocate(vt, 1, cells * ElementSize(vt));
+  if (!array) return nullptr;
+  array->fFeatures |= kFeatureCreateVector;
+  array->rgsabound[0] = SAFEARRAYBOUND{elements, lowerBound};
+  array->pvData = InlineData(array);
+  return array;
 }
 
 HRESULT SafeArrayDestroy(SAFEARRAY* array) {
   if (!array) return S_OK;
   if (array->cLocks > 0) return DISP_E_ARRAYISLOCKED;
   ClearCells(array, 0, CellCount(array));
-  std::free(array->pvData);
+  if (DataIsSeparate(array)) std::free(array->pvData);
   std::free(array);
   return S_OK;
 }
@@ -241,15 +265,23 @@ HRESULT SafeArrayRedim(SAFEARRAY* array, SAFEARRAYBOUND* lastDimBound) {
   for (USHORT i = 1; i < array->cDims; ++i) perSlice *= array->rgsabound[i].cElements;
   const std::size_t oldCells = CellCount(array);
   const std::size_t newCells = perSlice * lastDimBound->cElements;
-  if (newCells > oldCells) {
+  if (newCells > oldCells && DataIsSeparate(array)) {
     void* data = std::realloc(array->pvData, newCells * array->cbElements);
     if (!data) return E_OUTOFMEMORY;
     array->pvData = data;
     std::memset(Cell(array, oldCells), 0, (newCells - oldCells) * array->cbElements);
+  } else if (newCells > oldCells) {
+    // A vector's elements move to a block of their own; the descriptor's block cannot grow in place.
+    void* data = std::calloc(newCells, array->cbElements);
+    if (!data) return E_OUTOFMEMORY;
+    std::memcpy(data, array->pvData, oldCells * array->cbElements);
+    array->pvData = data;
   } else if (newCells < oldCells) {
     ClearCells(array, newCells, oldCells);
-    // A failed shrink keeps the larger block, which is still valid.
-    if (void* data = std::realloc(array->pvData, (newCells ? newCells : 1) * array->cbElements)) array->pvData = data;
+    // A failed shrink keeps the larger block, which is still valid; a vector keeps its block as it is.
+    if (DataIsSeparate(array)) {
+      if (void* data = std::realloc(array->pvData, (newCells ? newCells : 1) * array->cbElements)) array->pvData = data;
+    }
   }
   array->rgsabound[0] = *lastDimBound;
   return S_OK;

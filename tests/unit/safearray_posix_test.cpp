@@ -3,10 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/com/Com.h"
 #include "tests/unit/fixtures/counted_unknown.h"
 
 namespace {
+
+constexpr USHORT kCreateVector = 0x2000;  // FADF_CREATEVECTOR
+
+std::u16string Text(BSTR text) {
+  return text ? std::u16string(text, SysStringLen(text)) : u"(null)";
+}
+
+// The BSTR elements of a vector as texts; null ones as "(null)".
+std::vector<std::u16string> Texts(SAFEARRAY* array) {
+  std::vector<std::u16string> texts;
+  for (LONG i = 0; i < static_cast<LONG>(array->rgsabound[0].cElements); ++i) {
+    LONG index = array->rgsabound[0].lLbound + i;
+    BSTR text = nullptr;
+    EXPECT_EQ(SafeArrayGetElement(array, &index, &text), S_OK);
+    texts.push_back(Text(text));
+    SysFreeString(text);
+  }
+  return texts;
+}
 
 TEST(ComPosixSafeArray, BoundsOfVectorsAndMatrices) {
   SAFEARRAY* vector = SafeArrayCreateVector(VT_VARIANT, -2, 5);
@@ -80,6 +102,96 @@ TEST(ComPosixSafeArray, ElementsAreCopiedInAndOutAndFreedWithTheArray) {
   EXPECT_EQ(SafeArrayUnlock(array), E_UNEXPECTED);
   EXPECT_EQ(SafeArrayDestroy(array), S_OK);
   EXPECT_EQ(object.references, 1u);
+}
+
+// A vector is one block, the elements right after the descriptor, as oleaut32 makes it; its copy is an
+// ordinary array. Destroying either frees what the elements hold and each block once (the sanitizers see
+// a free of the inner pointer or a leak).
+TEST(ComPosixSafeArray, VectorsAreOneBlockAndTheirCopiesAreNot) {
+  for (const ULONG count : {0u, 1u, 3u}) {
+    SCOPED_TRACE(count);
+    CountedUnknown object;
+    SAFEARRAY* vector = SafeArrayCreateVector(VT_VARIANT, 1, count);
+    ASSERT_NE(vector, nullptr);
+    EXPECT_TRUE(vector->fFeatures & kCreateVector);
+    EXPECT_EQ(vector->pvData, static_cast<void*>(vector + 1));
+    VARIANT element;
+    VariantInit(&element);
+    element.vt = VT_UNKNOWN;
+    element.punkVal = &object;
+    for (LONG i = 1; i <= static_cast<LONG>(count); ++i) ASSERT_EQ(SafeArrayPutElement(vector, &i, &element), S_OK);
+    EXPECT_EQ(object.references, 1 + count);
+
+    SAFEARRAY* copy = nullptr;
+    ASSERT_EQ(SafeArrayCopy(vector, &copy), S_OK);
+    EXPECT_FALSE(copy->fFeatures & kCreateVector);
+    EXPECT_EQ(copy->rgsabound[0].lLbound, 1);
+    EXPECT_EQ(copy->rgsabound[0].cElements, count);
+    EXPECT_EQ(object.references, 1 + 2 * count);
+    for (LONG i = 1; i <= static_cast<LONG>(count); ++i) {
+      VARIANT out;
+      ASSERT_EQ(SafeArrayGetElement(copy, &i, &out), S_OK);
+      EXPECT_EQ(out.vt, VT_UNKNOWN);
+      EXPECT_EQ(out.punkVal, &object);
+      VariantClear(&out);
+    }
+    EXPECT_EQ(SafeArrayDestroy(vector), S_OK);
+    EXPECT_EQ(object.references, 1 + count);
+    EXPECT_EQ(SafeArrayDestroy(copy), S_OK);
+    EXPECT_EQ(object.references, 1u);
+  }
+}
+
+// Redim keeps the elements within the new bounds whether they share the descriptor's block (a vector,
+// which moves them out to grow) or have one of their own.
+TEST(ComPosixSafeArray, RedimKeepsElementsOfVectorsAndOtherArrays) {
+  const struct {
+    const char* how;
+    SAFEARRAY* (*create)();
+  } ways[] = {
+      {"SafeArrayCreateVector", [] { return SafeArrayCreateVector(VT_BSTR, 0, 3); }},
+      {"SafeArrayCreate",
+       [] {
+         SAFEARRAYBOUND bound{3, 0};
+         return SafeArrayCreate(VT_BSTR, 1, &bound);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    SAFEARRAY* array = way.create();
+    ASSERT_NE(array, nullptr);
+    for (LONG i = 0; i < 3; ++i) {
+      std::u16string text(1, static_cast<char16_t>(u'a' + i));
+      BSTR element = SysAllocStringLen(text.data(), 1);
+      ASSERT_EQ(SafeArrayPutElement(array, &i, element), S_OK);
+      SysFreeString(element);
+    }
+    void* const block = array->pvData;
+
+    SAFEARRAYBOUND shrink{2, 0};
+    ASSERT_EQ(SafeArrayRedim(array, &shrink), S_OK);
+    EXPECT_EQ(Texts(array), (std::vector<std::u16string>{u"a", u"b"}));
+    if (array->fFeatures & kCreateVector) {
+      EXPECT_EQ(array->pvData, block);
+    }
+
+    SAFEARRAYBOUND grow{5, 0};
+    ASSERT_EQ(SafeArrayRedim(array, &grow), S_OK);
+    EXPECT_EQ(Texts(array), (std::vector<std::u16string>{u"a", u"b", u"(null)", u"(null)", u"(null)"}));
+    LONG last = 4;
+    BSTR element = SysAllocStringLen(u"e", 1);
+    ASSERT_EQ(SafeArrayPutElement(array, &last, element), S_OK);
+    SysFreeString(element);
+
+    SAFEARRAY* copy = nullptr;
+    ASSERT_EQ(SafeArrayCopy(array, &copy), S_OK);
+    SAFEARRAYBOUND again{1, 0};
+    ASSERT_EQ(SafeArrayRedim(array, &again), S_OK);
+    EXPECT_EQ(Texts(array), std::vector<std::u16string>{u"a"});
+    EXPECT_EQ(Texts(copy), (std::vector<std::u16string>{u"a", u"b", u"(null)", u"(null)", u"e"}));
+    EXPECT_EQ(SafeArrayDestroy(array), S_OK);
+    EXPECT_EQ(SafeArrayDestroy(copy), S_OK);
+  }
 }
 
 TEST(ComPosixSafeArray, RedimGrowsZeroedAndShrinkingClears) {
