@@ -61,7 +61,15 @@ std::u16string_view Mid(std::u16string_view text, std::size_t position, std::siz
 }
 
 std::optional<int> Field(std::u16string_view text, std::size_t position, std::size_t count) {
-  return TryStrToInt32(Mid(text, position, count));
+  const std::u16string_view field = Mid(text, position, count);
+  // The usual field, nothing but a few decimal digits, reads the same without the general rules for
+  // spaces, signs and hexadecimal prefixes; nine digits cannot overflow.
+  if (!field.empty() && field.size() <= 9 && std::all_of(field.begin(), field.end(), IsDigit)) {
+    int value = 0;
+    for (char16_t c : field) value = value * 10 + (c - u'0');
+    return value;
+  }
+  return TryStrToInt32(field);
 }
 
 // A "type(argument)" text read as TypedParamValue reads it: the type word is the text before the first
@@ -72,10 +80,12 @@ struct TypedText {
 };
 
 std::optional<TypedText> ReadTypedText(std::u16string_view text) {
-  if (text.find(u'(') == std::u16string_view::npos) return std::nullopt;
   const auto isParenthesis = [](char16_t c) { return c == u'(' || c == u')'; };
   const auto open = std::find_if(text.begin(), text.end(), isParenthesis);
+  if (open == text.end()) return std::nullopt;
   const auto close = std::find_if(open + 1, text.end(), isParenthesis);
+  // A ")" first counts only when the text holds a "(" after all, which can only come from `close` on.
+  if (*open == u')' && std::find(close, text.end(), u'(') == text.end()) return std::nullopt;
   return TypedText{std::u16string_view(text.begin(), open), std::u16string_view(open + 1, close)};
 }
 
@@ -93,48 +103,70 @@ double StrToFloat(std::u16string_view text) {
   std::size_t i = 0, n = text.size();
   while (i < n && text[i] == u' ') ++i;
   while (n > i && text[n - 1] == u' ') --n;
+  const auto digitsFrom = [&](std::size_t start) {
+    while (i < n && IsDigit(text[i])) ++i;
+    return text.substr(start, i - start);
+  };
 
-  std::string number;  // the same number in the form from_chars reads
-  if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-    if (text[i] == u'-') number += '-';
-    ++i;
-  }
-  std::string integerDigits, fractionDigits;
-  for (; i < n && IsDigit(text[i]); ++i) integerDigits += static_cast<char>(text[i]);
-  if (i < n && text[i] == separator) {
-    for (++i; i < n && IsDigit(text[i]); ++i) fractionDigits += static_cast<char>(text[i]);
-  }
+  bool negative = false;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  const std::u16string_view integerDigits = digitsFrom(i);
+  std::u16string_view fractionDigits;
+  if (i < n && text[i] == separator) fractionDigits = digitsFrom(++i);
   if (integerDigits.empty() && fractionDigits.empty()) return fail();
-  number += integerDigits.empty() ? "0" : integerDigits;
-  if (!fractionDigits.empty()) number += "." + fractionDigits;
-
-  std::string exponentDigits;
+  std::u16string_view exponentDigits;
   bool negativeExponent = false;
   if (i < n && (text[i] == u'E' || text[i] == u'e')) {
     ++i;
     if (i < n && (text[i] == u'+' || text[i] == u'-')) negativeExponent = text[i++] == u'-';
-    for (; i < n && IsDigit(text[i]); ++i) exponentDigits += static_cast<char>(text[i]);
+    exponentDigits = digitsFrom(i);
     if (exponentDigits.empty()) return fail();
-    number += negativeExponent ? "e-" : "e";
-    number += exponentDigits;
   }
   if (i != n) return fail();
 
+  // The same number in the form from_chars reads, "-0.5e-3"; a usual number fits the buffer on the stack.
+  const std::size_t length =
+      1 + std::max<std::size_t>(integerDigits.size(), 1) + 1 + fractionDigits.size() + 2 + exponentDigits.size();
+  char onStack[64];
+  std::string onHeap;
+  if (length > sizeof onStack) onHeap.resize(length);
+  char* const number = onHeap.empty() ? onStack : onHeap.data();
+  char* end = number;
+  const auto put = [&end](std::u16string_view digits) {
+    for (char16_t c : digits) *end++ = static_cast<char>(c);
+  };
+  if (negative) *end++ = '-';
+  if (integerDigits.empty()) *end++ = '0';
+  put(integerDigits);
+  if (!fractionDigits.empty()) {
+    *end++ = '.';
+    put(fractionDigits);
+  }
+  if (!exponentDigits.empty()) {
+    *end++ = 'e';
+    if (negativeExponent) *end++ = '-';
+    put(exponentDigits);
+  }
+
   double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error == std::errc() && end == number.data() + number.size()) return value;
+  const auto [read, error] = std::from_chars(number, end, value);
+  if (error == std::errc() && read == end) return value;
   if (error != std::errc::result_out_of_range) return fail();
 
   // Out of range: too large is an error; too small to be told from zero is zero. The decimal
   // magnitude decides which: digits before the first significant one, plus the exponent.
-  const std::string digits = integerDigits + fractionDigits;
-  const std::size_t firstSignificant = digits.find_first_not_of('0');
-  long long magnitude = static_cast<long long>(integerDigits.size()) - static_cast<long long>(firstSignificant) - 1;
+  const auto leadingZeros = [](std::u16string_view digits) {
+    return static_cast<long long>(std::min(digits.find_first_not_of(u'0'), digits.size()));
+  };
+  long long firstSignificant = leadingZeros(integerDigits);
+  if (firstSignificant == static_cast<long long>(integerDigits.size()))
+    firstSignificant += leadingZeros(fractionDigits);
+  long long magnitude = static_cast<long long>(integerDigits.size()) - firstSignificant - 1;
   long long exponent = 0;
-  for (char c : exponentDigits) exponent = exponent < 100000 ? exponent * 10 + (c - '0') : exponent;
+  for (char16_t c : exponentDigits) exponent = exponent < 100000 ? exponent * 10 + (c - u'0') : exponent;
   magnitude += negativeExponent ? -exponent : exponent;
   if (magnitude >= 0) return fail();
-  return number.front() == '-' ? -0.0 : 0.0;
+  return negative ? -0.0 : 0.0;
 }
 
 DATE IsoDateToDateTime(std::u16string_view text) {

@@ -146,6 +146,29 @@ TEST(StrToFloat, RejectsWithTheConversionError) {
   }
 }
 
+// Numbers longer than the usual few digits, read to the same value and judged out of range alike.
+TEST(StrToFloat, ReadsLongNumbers) {
+  DecimalSeparator separator(u'.');
+  const std::u16string zeros(80, u'0');
+  const struct {
+    std::u16string text;
+    double value;
+  } cases[] = {
+      {zeros + u"1.5", 1.5},
+      {u"-" + zeros + u"2" + zeros + u"e-100", -2e-20},
+      {u"0." + zeros + u"1e100", 1e19},
+      {u"0." + zeros + u"1e-300", 0.0},
+      {u"-0." + zeros + u"1e-300", -0.0},
+  };
+  for (const auto& c : cases) {
+    const double value = StrToFloat(c.text);
+    EXPECT_DOUBLE_EQ(value, c.value) << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << std::string(c.text.begin(), c.text.end());
+  }
+  for (const std::u16string& text : {u"0." + zeros + u"1e400", u"1" + zeros + u"e300"})
+    EXPECT_EQ(ErrorOf([&] { StrToFloat(text); }).message, FloatMessage(text));
+}
+
 TEST(IsoDateTimeToDateTime, ReadsFixedPositionsAndFractions) {
   const struct {
     std::u16string_view text;
@@ -168,6 +191,9 @@ TEST(IsoDateTimeToDateTime, ReadsFixedPositionsAndFractions) {
       {u"0001-01-01T00:00:00", Date(1, 1, 1)},
       {u"9999-12-31T23:59:59.999", Date(9999, 12, 31, 23, 59, 59, 999)},
       {u"1899-12-29T06:00:00", -1.25},
+      // Each field is read as StrToInt reads it: spaces, a sign and hexadecimal as well as plain digits.
+      {u"$7E2-05-14T+9:x1: 7", Date(2018, 5, 14, 9, 1, 7)},
+      {u"2018- 5-14T-0:00:00", Date(2018, 5, 14)},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsoDateTimeToDateTime(c.text), c.value) << std::string(c.text.begin(), c.text.end());
@@ -176,7 +202,8 @@ TEST(IsoDateTimeToDateTime, ReadsFixedPositionsAndFractions) {
 TEST(IsoDateTimeToDateTime, RejectsWithItsOwnMessage) {
   for (std::u16string_view text :
        {u"2018-05-14T24:00:00", u"2018-05-14T13:60:00", u"2018-05-14T13:27:60", u"2018-02-30T00:00:00", u"2018-05-14",
-        u"2018-05-14T13:27", u"", u"abcd-05-14T13:27:41", u"2018-05-14T-1:27:41", u"0000-01-01T00:00:00"}) {
+        u"2018-05-14T13:27", u"", u"abcd-05-14T13:27:41", u"2018-05-14T-1:27:41", u"0000-01-01T00:00:00",
+        u"2018-05-14T0x:27:41", u"2018-05-14T13:27:4 "}) {
     const Caught caught = ErrorOf([&] { IsoDateTimeToDateTime(text); });
     EXPECT_EQ(caught.className, u"EConvertError");
     EXPECT_EQ(caught.message, u"StrToDateTimeISO - incorrect time-format (" + std::u16string(text) + u")");
