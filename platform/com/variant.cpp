@@ -40,7 +40,7 @@ Variant& Variant::operator=(Variant&& other) noexcept {
   return *this;
 }
 
-void Variant::Reset() {
+void Variant::Clear() {
   VariantClear(&var_);
   // Whatever VariantClear refused (a locked array) is no longer this wrapper's.
   VariantInit(&var_);

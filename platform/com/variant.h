@@ -39,7 +39,10 @@ class Variant {
   bool IsArray() const { return (var_.vt & VT_ARRAY) != 0; }
   bool IsMissingParameter() const { return var_.vt == VT_ERROR && var_.scode == DISP_E_PARAMNOTFOUND; }
 
-  void Reset();
+  // Most variants reset or destroyed are empty (moved from, or never set): those skip VariantClear.
+  void Reset() {
+    if (var_.vt != VT_EMPTY) Clear();
+  }
   VARIANT* Receive() {
     Reset();
     return &var_;
@@ -59,5 +62,7 @@ class Variant {
   bool AsBool() const;
 
  private:
+  void Clear();
+
   VARIANT var_;
 };
