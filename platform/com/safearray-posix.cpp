@@ -42,8 +42,9 @@ void* Cell(const SAFEARRAY* array, std::size_t cell) {
   return static_cast<char*>(array->pvData) + cell * array->cbElements;
 }
 
-// Frees what the cells from `first` to `last` (exclusive) own and zeroes them.
-void ClearCells(SAFEARRAY* array, std::size_t first, std::size_t last) {
+// Frees what the cells from `first` to `last` (exclusive) own; cells of plain values own nothing.
+void FreeCells(SAFEARRAY* array, std::size_t first, std::size_t last) {
+  if (!(array->fFeatures & (kFeatureVariant | kFeatureBstr | kFeatureUnknown))) return;
   for (std::size_t cell = first; cell < last; ++cell) {
     void* element = Cell(array, cell);
     if (array->fFeatures & kFeatureVariant) {
@@ -54,6 +55,11 @@ void ClearCells(SAFEARRAY* array, std::size_t first, std::size_t last) {
       if (IUnknown* unknown = *static_cast<IUnknown**>(element)) unknown->Release();
     }
   }
+}
+
+// Frees what the cells from `first` to `last` (exclusive) own and zeroes them.
+void ClearCells(SAFEARRAY* array, std::size_t first, std::size_t last) {
+  FreeCells(array, first, last);
   if (last > first) std::memset(Cell(array, first), 0, (last - first) * array->cbElements);
 }
 
@@ -163,7 +169,7 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG elements) {
 HRESULT SafeArrayDestroy(SAFEARRAY* array) {
   if (!array) return S_OK;
   if (array->cLocks > 0) return DISP_E_ARRAYISLOCKED;
-  ClearCells(array, 0, CellCount(array));
+  FreeCells(array, 0, CellCount(array));
   if (DataIsSeparate(array)) std::free(array->pvData);
   std::free(array);
   return S_OK;
