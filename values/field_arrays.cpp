@@ -28,14 +28,9 @@ void FieldArrays::MakeArrays() const {
     valuesArray_ = none_;
   } else {
     const ULONG count = static_cast<ULONG>(entries_.size());
-    SafeArray names = SafeArray::CreateVector(VT_VARIANT, 0, count);
-    SafeArray values = SafeArray::CreateVector(VT_VARIANT, 0, count);
-    for (ULONG i = 0; i < count; ++i) {
-      names.PutVariant(static_cast<LONG>(i), Variant::FromString(NameAt(i)));
-      values.PutVariant(static_cast<LONG>(i), entries_[i].value);
-    }
-    namesArray_ = Variant::FromArray(std::move(names));
-    valuesArray_ = Variant::FromArray(std::move(values));
+    namesArray_ =
+        Variant::FromArray(SafeArray::VariantVector(count, [&](ULONG i) { return Variant::FromString(NameAt(i)); }));
+    valuesArray_ = Variant::FromArray(SafeArray::VariantVector(count, [&](ULONG i) { return entries_[i].value; }));
   }
   arraysCurrent_ = true;
 }

@@ -260,14 +260,13 @@ std::u16string VariantGuidToHex(const Variant& value) {
 
 Variant CommaListToArray(std::u16string_view text) {
   const std::size_t count = text.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), u','));
-  SafeArray array = SafeArray::CreateVector(VT_VARIANT, 0, static_cast<ULONG>(count));
   std::size_t start = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  return Variant::FromArray(SafeArray::VariantVector(static_cast<ULONG>(count), [&](ULONG) {
     const std::size_t comma = std::min(text.find(u',', start), text.size());
-    array.PutVariant(static_cast<LONG>(i), Variant::FromString(text.substr(start, comma - start)));
+    const std::u16string_view piece = text.substr(start, comma - start);
     start = comma + 1;
-  }
-  return Variant::FromArray(std::move(array));
+    return Variant::FromString(piece);
+  }));
 }
 
 std::optional<std::u16string> TypeWordOf(std::u16string_view text) {

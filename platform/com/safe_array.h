@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/com/Com.h"
+#include "platform/com/hresult.h"
 
 class Variant;
 
@@ -116,6 +117,10 @@ class SafeArray : public SafeArrayView {
 
   // A vector of `count` elements of type `vt` (VT_VARIANT or VT_UI1 here) with bounds lower .. lower+count-1.
   static SafeArray CreateVector(VARTYPE vt, LONG lowerBound, ULONG count);
+  // A VT_VARIANT vector with bounds 0 .. count - 1 whose element i is element(i), called for i = 0, 1, ...
+  // in turn; each Variant is moved in through the data: unlike PutVariant, no text or array is duplicated.
+  template <typename MakeElement>
+  static SafeArray VariantVector(ULONG count, MakeElement element);
   static SafeArray Adopt(SAFEARRAY* array) {
     SafeArray result;
     result.array_ = array;
@@ -127,3 +132,15 @@ class SafeArray : public SafeArrayView {
   void Reset();
   [[nodiscard]] SAFEARRAY* Release() { return std::exchange(array_, nullptr); }
 };
+
+template <typename MakeElement>
+SafeArray SafeArray::VariantVector(ULONG count, MakeElement element) {
+  SafeArray array = CreateVector(VT_VARIANT, 0, count);
+  if (count == 0) return array;
+  // Released before the array, should an element throw: the cells filled so far go with the array.
+  const SafeArrayDataLock data = array.AccessData();
+  if (!data) ThrowIfFailed(E_UNEXPECTED);
+  VARIANT* const cells = static_cast<VARIANT*>(data.Get());
+  for (ULONG i = 0; i < count; ++i) cells[i] = element(i).Release();
+  return array;
+}

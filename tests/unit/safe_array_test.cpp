@@ -120,6 +120,42 @@ TEST(SafeArray, ResizeKeepsElementsAndTheLowerBound) {
   EXPECT_EQ(array.Count(), 0u);
 }
 
+TEST(SafeArray, VariantVectorsTakeTheirElementsInTurn) {
+  for (const ULONG count : {0u, 1u, 3u}) {
+    std::vector<ULONG> asked;
+    const SafeArray array = SafeArray::VariantVector(count, [&](ULONG i) {
+      asked.push_back(i);
+      return i % 2 ? Variant::FromInt32(static_cast<LONG>(i)) : Variant::FromString(u"element");
+    });
+    EXPECT_EQ(array.ElementType(), VT_VARIANT);
+    EXPECT_EQ(array.LowerBound(), 0);
+    ASSERT_EQ(array.Count(), count);
+    for (ULONG i = 0; i < count; ++i) {
+      EXPECT_EQ(asked[i], i);
+      const Variant element = array.GetVariant(static_cast<LONG>(i));
+      if (i % 2) {
+        EXPECT_EQ(element.AsInt32(), static_cast<LONG>(i));
+      } else {
+        EXPECT_EQ(element.AsString(), u"element");
+      }
+    }
+    // Not locked any more: resizing works.
+    array.Resize(count + 1);
+  }
+}
+
+// An element that throws leaves nothing behind: the elements made before it go with the array (the leak
+// sanitizer checks).
+TEST(SafeArray, VariantVectorsFreeWhatWasMadeWhenAnElementThrows) {
+  const Failure failure = FailureOf([] {
+    SafeArray::VariantVector(3, [](ULONG i) {
+      if (i == 2) throw EConvertError(u"no third");
+      return Variant::FromString(u"made");
+    });
+  });
+  EXPECT_EQ(failure.message, u"no third");
+}
+
 TEST(SafeArray, CopyOfIsDeep) {
   SafeArray original = SafeArray::CreateVector(VT_VARIANT, 0, 1);
   original.PutVariant(0, Variant::FromString(u"abc"));
