@@ -16,10 +16,7 @@ class Variant {
   Variant(Variant&& other) noexcept;
   Variant& operator=(const Variant& other);
   Variant& operator=(Variant&& other) noexcept;
-  // Most variants end empty, moved from: those need no call.
-  ~Variant() {
-    if (var_.vt != VT_EMPTY) Reset();
-  }
+  ~Variant() { Reset(); }
 
   static Variant FromString(std::u16string_view text);
   static Variant FromInt32(LONG value);
