@@ -52,23 +52,6 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-// The first of `a` and `b` in [p, end), or end. Delimiters are looked for in whole links and parameter
-// texts, so with SSE2 eight characters are compared at once.
-const char16_t* FindEither(const char16_t* p, const char16_t* end, char16_t a, char16_t b) {
-#if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i second = _mm_set1_epi16(static_cast<short>(b));
-  for (; end - p >= 8; p += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, first), _mm_cmpeq_epi16(units, second));
-    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
-      return p + __builtin_ctz(mask) / 2;
-  }
-#endif
-  while (p < end && *p != a && *p != b) ++p;
-  return p;
-}
-
 }  // namespace
 
 std::vector<std::u16string> SplitLink(std::u16string_view link) {
@@ -333,21 +316,6 @@ void ParameterList::AddItem(std::size_t start) {
   const char16_t* const equals = FindEither(item, end, u'=', u'=');
   items_.push_back({start, text_.size() - start,
                     equals == end ? std::u16string_view::npos : static_cast<std::size_t>(equals - item)});
-}
-
-std::u16string_view ParameterList::ItemView(int index) const {
-  const Span& item = items_[index];
-  return std::u16string_view(text_).substr(item.start, item.size);
-}
-
-std::u16string_view ParameterList::NameView(int index) const {
-  const Span& item = items_[index];
-  return item.equals == std::u16string_view::npos ? std::u16string_view() : ItemView(index).substr(0, item.equals);
-}
-
-std::u16string_view ParameterList::ValueView(int index) const {
-  const Span& item = items_[index];
-  return item.equals == std::u16string_view::npos ? std::u16string_view() : ItemView(index).substr(item.equals + 1);
 }
 
 int ParameterList::IndexOfName(std::u16string_view name) const {

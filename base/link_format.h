@@ -26,13 +26,25 @@ class ParameterList {
 
   int Count() const { return static_cast<int>(items_.size()); }
   std::u16string Item(int index) const { return std::u16string(ItemView(index)); }
-  std::u16string_view ItemView(int index) const;
+  std::u16string_view ItemView(int index) const {
+    const Span& item = items_[index];
+    return std::u16string_view(text_.data() + item.start, item.size);
+  }
   // Text before the first "="; empty for an item without "=".
   std::u16string Name(int index) const { return std::u16string(NameView(index)); }
-  std::u16string_view NameView(int index) const;
+  std::u16string_view NameView(int index) const {
+    const Span& item = items_[index];
+    return item.equals == std::u16string_view::npos ? std::u16string_view()
+                                                    : std::u16string_view(text_.data() + item.start, item.equals);
+  }
   // Text after the first "="; empty for an item without "=".
   std::u16string ValueFromIndex(int index) const { return std::u16string(ValueView(index)); }
-  std::u16string_view ValueView(int index) const;
+  std::u16string_view ValueView(int index) const {
+    const Span& item = items_[index];
+    return item.equals == std::u16string_view::npos
+               ? std::u16string_view()
+               : std::u16string_view(text_.data() + item.start + item.equals + 1, item.size - item.equals - 1);
+  }
   // The value of the first item with "=" whose name equals `name`, ignoring case; empty when none.
   std::u16string Value(std::u16string_view name) const;
   // Index of that item, or -1.

@@ -55,5 +55,16 @@ constexpr char16_t AsciiToLower(char16_t c) {
   return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
 }
 std::u16string AsciiLower(std::u16string_view text);
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
+// Inline: command words, type words and field names are compared many times per link, most of them
+// told apart by their length.
+constexpr bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiToLower(a[i]) != AsciiToLower(b[i])) return false;
+  return true;
+}
 bool StartsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix);
+
+// The first of `a` and `b` in [p, end), or end. Delimiters are looked for in whole links, parameter
+// texts and values, so with SSE2 eight characters are compared at once.
+const char16_t* FindEither(const char16_t* p, const char16_t* end, char16_t a, char16_t b);

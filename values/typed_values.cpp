@@ -80,13 +80,15 @@ struct TypedText {
 };
 
 std::optional<TypedText> ReadTypedText(std::u16string_view text) {
-  const auto isParenthesis = [](char16_t c) { return c == u'(' || c == u')'; };
-  const auto open = std::find_if(text.begin(), text.end(), isParenthesis);
-  if (open == text.end()) return std::nullopt;
-  const auto close = std::find_if(open + 1, text.end(), isParenthesis);
+  const char16_t* const begin = text.data();
+  const char16_t* const end = begin + text.size();
+  const char16_t* const open = FindEither(begin, end, u'(', u')');
+  if (open == end) return std::nullopt;
+  const char16_t* const close = FindEither(open + 1, end, u'(', u')');
   // A ")" first counts only when the text holds a "(" after all, which can only come from `close` on.
-  if (*open == u')' && std::find(close, text.end(), u'(') == text.end()) return std::nullopt;
-  return TypedText{std::u16string_view(text.begin(), open), std::u16string_view(open + 1, close)};
+  if (*open == u')' && FindEither(close, end, u'(', u'(') == end) return std::nullopt;
+  return TypedText{std::u16string_view(begin, static_cast<std::size_t>(open - begin)),
+                   std::u16string_view(open + 1, static_cast<std::size_t>(close - open - 1))};
 }
 
 }  // namespace
