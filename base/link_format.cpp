@@ -115,8 +115,13 @@ unsigned PlainRunStops(const char16_t* p) {
 // Where the plain characters from `p` on end: at the next "%" or surrogate, or the end.
 const char16_t* PlainRunEnd(const char16_t* p, const char16_t* end) {
 #if defined(__SSE2__)
-  for (; end - p >= 8; p += 8) {
-    if (const unsigned stops = PlainRunStops(p); stops != 0) return p + __builtin_ctz(stops) / 2;
+  if (end - p >= 8) {
+    for (; end - p > 8; p += 8) {
+      if (const unsigned stops = PlainRunStops(p); stops != 0) return p + __builtin_ctz(stops) / 2;
+    }
+    // The last eight characters, some of them looked at already (and no stop): no scalar tail.
+    const unsigned stops = PlainRunStops(end - 8);
+    return stops == 0 ? end : end - 8 + __builtin_ctz(stops) / 2;
   }
 #endif
   while (p < end && *p != u'%' && !IsSurrogate(*p)) ++p;
@@ -304,7 +309,7 @@ ParameterList::ParameterList(const std::vector<std::u16string>& items) {
   items_.reserve(items.size());
   for (const std::u16string& item : items) {
     const std::size_t start = text_.size();
-    text_ += item;
+    text_.insert(text_.end(), item.begin(), item.end());
     AddItem(start);
   }
 }
@@ -343,7 +348,7 @@ ParameterList ParseParameterList(std::u16string_view text) {
   // Every item is a piece of the text or, quoted, shorter than its piece: the text never grows.
   list.text_.reserve(text.size());
   list.items_.reserve(16);  // links carry a dozen items or fewer; more only grow the vector
-  std::u16string& out = list.text_;
+  std::vector<char16_t>& out = list.text_;
   std::size_t pos = 0;
   const std::size_t n = text.size();
   while (pos < n) {
@@ -365,7 +370,7 @@ ParameterList ParseParameterList(std::u16string_view text) {
       }
     } else {
       const char16_t* const end = FindEither(text.data() + pos, text.data() + n, u'&', u'&');
-      out.append(text.data() + pos, end);
+      out.insert(out.end(), text.data() + pos, end);
       pos = static_cast<std::size_t>(end - text.data());
     }
     list.AddItem(start);

@@ -18,10 +18,11 @@ std::size_t PercentDecodeTo(std::u16string_view text, char16_t* out);
 bool PercentDecodeLeavesUnchanged(std::u16string_view text);
 
 // The items of an "&"-delimited parameter text, with name=value access. The items' characters are kept
-// in one text, so a list costs two allocations however many items it has; the *View accessors lend
-// parts of it, valid while the list lives unchanged.
+// in one block, so a list costs two allocations however many items it has; the *View accessors lend
+// parts of it, valid for as long as the list lives, moved or not (Delete leaves the characters alone).
 class ParameterList {
  public:
+  ParameterList() = default;  // no items
   explicit ParameterList(const std::vector<std::u16string>& items);
 
   int Count() const { return static_cast<int>(items_.size()); }
@@ -53,7 +54,6 @@ class ParameterList {
 
  private:
   friend ParameterList ParseParameterList(std::u16string_view text);
-  ParameterList() = default;
 
   // Where an item's characters lie in text_, and where its first "=" lies in the item (npos: none).
   struct Span {
@@ -63,7 +63,7 @@ class ParameterList {
   };
   void AddItem(std::size_t start);
 
-  std::u16string text_;
+  std::vector<char16_t> text_;  // not a string: a moved vector keeps its characters where they are
   std::vector<Span> items_;
 };
 

@@ -119,13 +119,20 @@ bool StartsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view p
 
 const char16_t* FindEither(const char16_t* p, const char16_t* end, char16_t a, char16_t b) {
 #if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i second = _mm_set1_epi16(static_cast<short>(b));
-  for (; end - p >= 8; p += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(units, first), _mm_cmpeq_epi16(units, second));
-    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
-      return p + __builtin_ctz(mask) / 2;
+  if (end - p >= 8) {
+    const __m128i first = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i second = _mm_set1_epi16(static_cast<short>(b));
+    const auto hits = [&](const char16_t* at) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, first), _mm_cmpeq_epi16(units, second))));
+    };
+    for (; end - p > 8; p += 8) {
+      if (const unsigned mask = hits(p); mask != 0) return p + __builtin_ctz(mask) / 2;
+    }
+    // The last eight characters, some of them looked at already (and no hit): no scalar tail.
+    const unsigned mask = hits(end - 8);
+    return mask == 0 ? end : end - 8 + __builtin_ctz(mask) / 2;
   }
 #endif
   while (p < end && *p != a && *p != b) ++p;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/link_format.h"
 #include "values/field_arrays.h"
 
 // One item of the parameter text as the record takes it, for whoever wants to show where a value went.
@@ -25,9 +26,11 @@ struct NewRecordContent {
   FieldArrays deferred;              // applied one by one after creation (DOCUMENT fields, "Link" items)
   std::vector<NewRecordItem> items;  // in the order they were taken: the lines first, then the rest
   bool startsNow = false;            // an appointment without START_DT: START_DT and END_DT are the clock's
-  // What the items' views show, in one block for all of them; a moved content keeps it where it is, so
-  // the views stay valid for as long as the content lives.
-  std::unique_ptr<char16_t[]> itemCharacters;
+  // What the items' views show: the list (names and values as written) and one block for the values a
+  // second decoding changed. Both keep their characters where they are when the content moves, so the
+  // views stay valid for as long as the content lives.
+  ParameterList itemList;
+  std::unique_ptr<char16_t[]> decodedValues;
 };
 
 NewRecordContent BuildNewRecordContent(std::u16string_view table, std::u16string_view parameterText);

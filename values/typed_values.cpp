@@ -13,6 +13,8 @@
 #include "platform/com/hresult.h"
 #include "platform/format_settings.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 std::u16string Quoted(std::u16string_view text) {
@@ -281,10 +283,10 @@ Variant TypedParamValue(std::u16string_view text) {
   const std::optional<TypedText> typed = ReadTypedText(text);
   if (!typed) return Variant::FromString(text);
   const auto is = [&](std::u16string_view word) { return EqualsIgnoringAsciiCase(typed->word, word); };
-  if (is(u"date")) return Variant::FromDate(IsoDateToDateTime(typed->argument));
-  if (is(u"datetime")) return Variant::FromDate(IsoDateTimeToDateTime(typed->argument));
-  if (is(u"int")) return Variant::FromInt32(StrToInt32(typed->argument));
-  if (is(u"float")) return Variant::FromDouble(StrToFloat(typed->argument));
-  if (is(u"guid")) return HexGuidToVariant(typed->argument);
+  if (is(u"date"sv)) return Variant::FromDate(IsoDateToDateTime(typed->argument));
+  if (is(u"datetime"sv)) return Variant::FromDate(IsoDateTimeToDateTime(typed->argument));
+  if (is(u"int"sv)) return Variant::FromInt32(StrToInt32(typed->argument));
+  if (is(u"float"sv)) return Variant::FromDouble(StrToFloat(typed->argument));
+  if (is(u"guid"sv)) return HexGuidToVariant(typed->argument);
   return Variant::FromString(text);
 }
