@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 TEST(Utf8ToUtf16, ReplacesEachMaximalInvalidSubpart) {
@@ -44,6 +47,23 @@ TEST(AsciiCase, OnlyAsciiLettersFold) {
   EXPECT_FALSE(EqualsIgnoringAsciiCase(u"na", u"nav"));
   EXPECT_TRUE(StartsWithIgnoringAsciiCase(u"0XAB", u"0x"));
   EXPECT_FALSE(StartsWithIgnoringAsciiCase(u"0", u"0x"));
+}
+
+// Eight characters are compared at once and the last eight overlap those before: every length and every
+// place of the first hit must give what a plain search gives, and a hit before `p` must not count.
+TEST(FindEither, FindsTheFirstOfTwoCharactersAtEveryPlace) {
+  for (std::size_t size = 0; size <= 26; ++size) {
+    for (std::size_t at = 0; at <= size; ++at) {  // at == size: no hit
+      for (const char16_t hit : {u'&', u'='}) {
+        std::u16string text(size + 4, u'&');  // hits before `p` and after `end`
+        std::fill(text.begin() + 2, text.begin() + 2 + static_cast<std::ptrdiff_t>(size), u'x');
+        if (at < size) text[2 + at] = hit;
+        if (at + 1 < size) text[3 + at] = hit == u'&' ? u'=' : u'&';  // the second one never wins
+        const char16_t* p = text.data() + 2;
+        EXPECT_EQ(FindEither(p, p + size, u'&', u'='), p + at) << size << " " << at;
+      }
+    }
+  }
 }
 
 }  // namespace
