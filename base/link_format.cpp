@@ -54,8 +54,8 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-std::vector<std::u16string> SplitLink(std::u16string_view link) {
-  std::vector<std::u16string> segments;
+std::vector<std::u16string_view> SplitLink(std::u16string_view link) {
+  std::vector<std::u16string_view> segments;
   if (link.empty()) return segments;
   segments.reserve(8);  // a link has five segments, a navigator link a few more
   const char16_t* const linkEnd = link.data() + link.size();

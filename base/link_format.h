@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-// Splits at every "/" and "?"; empty segments remain; an empty link gives no segments.
-std::vector<std::u16string> SplitLink(std::u16string_view link);
+// Splits at every "/" and "?"; empty segments remain; an empty link gives no segments. The segments
+// are views into the link.
+std::vector<std::u16string_view> SplitLink(std::u16string_view link);
 
 // Decodes %XX (bytes) and %uXXXX (UTF-16 code units) escapes, then reads the bytes as UTF-8.
 std::u16string PercentDecode(std::u16string_view text);

@@ -20,7 +20,7 @@ void BM_NewLinkItems(benchmark::State& state) {
     link += (i ? "&F" : "F") + std::to_string(i) + "=int(" + std::to_string(i) + ")";
   const std::u16string text = Ascii(link);
   for (auto _ : state) {
-    std::vector<std::u16string> segments = SplitLink(text);
+    std::vector<std::u16string_view> segments = SplitLink(text);
     NewRecordContent content = BuildNewRecordContent(segments[3], PercentDecode(segments[4]));
     benchmark::DoNotOptimize(content.fields.Names());
     benchmark::DoNotOptimize(content.fields.Values());
@@ -36,7 +36,7 @@ void BM_NewLinkLongValues(benchmark::State& state) {
   link += "&ADDRESSGUID=guid(0x" + std::string(static_cast<std::size_t>(state.range(0)) * 2, 'A') + ")";
   const std::u16string text = Ascii(link);
   for (auto _ : state) {
-    std::vector<std::u16string> segments = SplitLink(text);
+    std::vector<std::u16string_view> segments = SplitLink(text);
     benchmark::DoNotOptimize(BuildNewRecordContent(segments[3], PercentDecode(segments[4])));
   }
   state.SetComplexityN(state.range(0));
@@ -49,7 +49,7 @@ void BM_NavLinkSegments(benchmark::State& state) {
   for (int64_t i = 0; i < state.range(0); ++i) link += "/a%20b";
   const std::u16string text = Ascii(link);
   for (auto _ : state) {
-    std::vector<std::u16string> segments = SplitLink(text);
+    std::vector<std::u16string_view> segments = SplitLink(text);
     for (const auto& segment : segments) benchmark::DoNotOptimize(PercentDecode(segment));
   }
   state.SetComplexityN(state.range(0));

@@ -17,7 +17,7 @@ constexpr char16_t kNewAppointmentLink[] =
 void BM_NewLinkPath(benchmark::State& state) {
   std::u16string_view link(kNewAppointmentLink);
   for (auto _ : state) {
-    std::vector<std::u16string> segments = SplitLink(link);
+    std::vector<std::u16string_view> segments = SplitLink(link);
     std::u16string parameterText = PercentDecode(segments[4]);
     NewRecordContent content = BuildNewRecordContent(segments[3], parameterText);
     benchmark::DoNotOptimize(content);

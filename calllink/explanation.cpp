@@ -162,7 +162,8 @@ void ExplainNavigator(Explanation& e) {
 }
 
 void RouteLink(Explanation& e) {
-  e.segments = SplitLink(e.link);
+  const std::vector<std::u16string_view> segments = SplitLink(e.link);
+  e.segments.assign(segments.begin(), segments.end());
   if (e.segments.size() < 4) {
     Refuse(e, kInvalidLinkMessage,
            u"a link needs at least four segments (scheme, empty, command, table), split at \"/\" and \"?\"");

@@ -4,12 +4,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ForEachReading(data, size, [](std::u16string_view link) {
-    const std::vector<std::u16string> segments = SplitLink(link);
+    const std::vector<std::u16string_view> segments = SplitLink(link);
     FUZZ_CHECK(link.empty() == segments.empty(), link);
     std::size_t at = 0;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-      const std::u16string& segment = segments[i];
-      FUZZ_CHECK(segment.find_first_of(u"/?") == std::u16string::npos, link);
+      const std::u16string_view segment = segments[i];
+      FUZZ_CHECK(segment.find_first_of(u"/?") == std::u16string_view::npos, link);
       FUZZ_CHECK(link.substr(at, segment.size()) == segment, link);
       at += segment.size();
       if (i + 1 < segments.size()) {

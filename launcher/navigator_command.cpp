@@ -34,7 +34,7 @@ void OpenView(std::u16string_view viewId, ICrmApplication& app) {
 
 }  // namespace
 
-void RunNavigatorCommand(const std::vector<std::u16string>& segments) {
+void RunNavigatorCommand(const std::vector<std::u16string_view>& segments) {
   if (segments.size() <= 3) return;
   ComPtr<ICrmApplication> app = ConnectCrm();
   const SessionInfo session = ReadSessionInfo(*app.Get());

@@ -4,7 +4,7 @@
 #include <vector>
 
 // The "nav" command: resolves a navigator and a path of views by their keywords and opens the view.
-void RunNavigatorCommand(const std::vector<std::u16string>& segments);
+void RunNavigatorCommand(const std::vector<std::u16string_view>& segments);
 
 // The lookup condition of a navigator named `name`, owned by nobody or by the user `userId` (hex digits).
 std::u16string NavigatorCondition(std::u16string_view name, std::u16string_view userId);

@@ -16,7 +16,7 @@ namespace {
 
 void Route(std::u16string_view link, const LinkCommands& commands) {
   LogDebug(u"LaunchTarnvik: " + std::u16string(link));
-  const std::vector<std::u16string> segments = SplitLink(link);
+  const std::vector<std::u16string_view> segments = SplitLink(link);
   if (segments.size() < 4) {
     platform::ShowErrorBox(kInvalidLinkMessage);
     return;

@@ -8,9 +8,8 @@
 
 // The command entry points a link is routed to; the real commands unless a test supplies others.
 struct LinkCommands {
-  std::function<void(const std::vector<std::u16string>& segments)> navigator;
-  std::function<void(const std::u16string& command, const std::u16string& table, const std::u16string& parameterText)>
-      record;
+  std::function<void(const std::vector<std::u16string_view>& segments)> navigator;
+  std::function<void(std::u16string_view command, std::u16string_view table, std::u16string_view parameterText)> record;
 };
 
 LinkCommands DefaultLinkCommands();

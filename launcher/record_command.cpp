@@ -36,7 +36,7 @@ ComPtr<T> AsOptional(const ComPtr<IUnknown>& component) {
   return component.QueryOrThrow<T>();
 }
 
-TableForm ObtainForm(ICrmApplication& app, const std::u16string& table) {
+TableForm ObtainForm(ICrmApplication& app, std::u16string_view table) {
   TableForm result;
   if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) {
     result.mailForm = AsOptional<ICrmEMailForm>(CreateComponent(app, kCrmEMailFormComponent));
@@ -49,13 +49,12 @@ TableForm ObtainForm(ICrmApplication& app, const std::u16string& table) {
   return result;
 }
 
-void HandOverTable(const TableForm& target, const std::u16string& table) {
+void HandOverTable(const TableForm& target, std::u16string_view table) {
   ThrowIfFailed(target.Present()->SetParameters(Bstr(TableParameterText(table)).Get()));
   if (target.form) ThrowIfFailed(target.form->Prepare(VARIANT_TRUE));
 }
 
-void EditRecord(ICrmApplication& app, ICrmForm& form, const std::u16string& table,
-                const std::u16string& parameterText) {
+void EditRecord(ICrmApplication& app, ICrmForm& form, std::u16string_view table, std::u16string_view parameterText) {
   if (StartsWithIgnoringAsciiCase(parameterText, u"0x")) {
     ThrowIfFailed(form.OpenRecord(HexGuidToVariant(parameterText).Get()));
     return;
@@ -71,7 +70,7 @@ void EditRecord(ICrmApplication& app, ICrmForm& form, const std::u16string& tabl
   }
 }
 
-void NewRecord(const TableForm& target, const std::u16string& table, const std::u16string& parameterText) {
+void NewRecord(const TableForm& target, std::u16string_view table, std::u16string_view parameterText) {
   NewRecordContent content = BuildNewRecordContent(table, parameterText);
   ThrowIfFailed(target.Present()->SetParameters(Bstr(content.parameters).Get()));
 
@@ -99,7 +98,7 @@ std::u16string TableParameterText(std::u16string_view table) {
   return u"|F|=TableName\r\n" + std::u16string(table);
 }
 
-void RunRecordCommand(const std::u16string& command, const std::u16string& table, const std::u16string& parameterText) {
+void RunRecordCommand(std::u16string_view command, std::u16string_view table, std::u16string_view parameterText) {
   ComPtr<ICrmApplication> app = ConnectCrm();
   TableForm target = ObtainForm(*app.Get(), table);
   if (!target.Present()) {

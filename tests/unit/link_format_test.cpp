@@ -20,7 +20,7 @@ std::string U8(std::u16string_view text) {
 TEST(SplitLink, SplitsAtEverySlashAndQuestionMark) {
   struct Case {
     std::u16string link;
-    std::vector<std::u16string> segments;
+    std::vector<std::u16string_view> segments;
   };
   const Case cases[] = {
       {u"", {}},
@@ -189,7 +189,8 @@ TEST(SplitLink, FindsDelimitersAtEveryPosition) {
     for (const char16_t delimiter : {u'/', u'?'}) {
       std::u16string link(24, u'a');
       link[at] = delimiter;
-      EXPECT_EQ(SplitLink(link), (std::vector<std::u16string>{link.substr(0, at), link.substr(at + 1)})) << at;
+      const std::u16string_view view(link);
+      EXPECT_EQ(SplitLink(link), (std::vector<std::u16string_view>{view.substr(0, at), view.substr(at + 1)})) << at;
     }
   }
 }

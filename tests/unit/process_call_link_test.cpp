@@ -38,12 +38,12 @@ class ProcessCallLinkTest : public testing::Test {
     saved_ = platform::ProcessFormatSettings();
     platform::ProcessFormatSettings().shortDateFormat = u"dd/mm/yyyy";
     platform::ProcessFormatSettings().longTimeFormat = u"hh:nn:ss.zzz";
-    commands_.navigator = [this](const std::vector<std::u16string>& segments) {
-      calls_.push_back({"nav", segments});
+    commands_.navigator = [this](const std::vector<std::u16string_view>& segments) {
+      calls_.push_back({"nav", {segments.begin(), segments.end()}});
       if (throwing_) throw ECrmError(u"nav failed");
     };
-    commands_.record = [this](const std::u16string& command, const std::u16string& table, const std::u16string& text) {
-      calls_.push_back({"record", {command, table, text}});
+    commands_.record = [this](std::u16string_view command, std::u16string_view table, std::u16string_view text) {
+      calls_.push_back({"record", {std::u16string(command), std::u16string(table), std::u16string(text)}});
       recordFormats_ = platform::ProcessFormatSettings();
       if (throwing_) throw EOleException(u"Server says no", 0x80004005L);
     };
@@ -129,7 +129,7 @@ TEST_F(ProcessCallLinkTest, ErrorsAreLoggedAndAnsweredWithTheInvalidLinkBox) {
 }
 
 TEST_F(ProcessCallLinkTest, ForeignExceptionsAreCaughtToo) {
-  commands_.record = [](const std::u16string&, const std::u16string&, const std::u16string&) {
+  commands_.record = [](std::u16string_view, std::u16string_view, std::u16string_view) {
     throw std::runtime_error("bad thing");
   };
   EXPECT_EQ(Run(u"x://edit/ADDRESS/1"), kInvalidLinkBox);
