@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Whole-process timing of the Windows build under Wine with hyperfine, in one Wine session: launcher.exe
+# Whole-process timing of the Windows build under Wine, in one Wine session: launcher.exe
 # without an argument against an empty static mingw program (GUI subsystem, like the launcher); and a
 # click, "start /wait <scheme>://..." through the handler the MSI installs (the reference CRM
 # registered), against "start /wait" of the empty program, so that the click path's own cost shows.
@@ -33,18 +33,27 @@ record=0xAD000000000000000000000000000001
 click="$scheme://edit/ADDRESS/$record"
 wine start /wait "$click"  # creates the demo database once, outside the measurement
 
-hyperfine --shell=none --warmup 3 --runs "${RUNS:-30}" --export-json "$work/times.json" \
-  -n "launcher.exe, no argument" "wine $work/launcher.exe" \
-  -n "empty static mingw exe" "wine $work/empty.exe" \
-  -n "click: start /wait $click" "wine start /wait $click" \
-  -n "start /wait empty exe" "wine start /wait /unix $work/empty.exe"
-
-python3 - "$work/times.json" <<'PY'
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-medians = {r["command"]: r["median"] for r in results}
-for name, base in [("launcher.exe, no argument", "empty static mingw exe"),
-                   (next(n for n in medians if n.startswith("click")), "start /wait empty exe")]:
+# The four commands take turns, run by run, in alternating order: under Wine a start takes either about
+# 20 ms or about 40 ms for stretches of a run, and measuring one command's runs after the other's (as
+# hyperfine does) let such a stretch fall on one side of a ratio.
+python3 - "${RUNS:-30}" "$work" "$click" <<'PY'
+import statistics, subprocess, sys, time
+runs, work, click = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+commands = [
+    ("launcher.exe, no argument", ["wine", f"{work}/launcher.exe"]),
+    ("empty static mingw exe", ["wine", f"{work}/empty.exe"]),
+    (f"click: start /wait {click}", ["wine", "start", "/wait", click]),
+    ("start /wait empty exe", ["wine", "start", "/wait", "/unix", f"{work}/empty.exe"]),
+]
+times = {name: [] for name, _ in commands}
+for run in range(-3, runs):  # three rounds of warm-up
+    for name, argv in commands if run % 2 == 0 else reversed(commands):
+        start = time.perf_counter()
+        subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        if run >= 0:
+            times[name].append(time.perf_counter() - start)
+medians = {name: statistics.median(values) for name, values in times.items()}
+for (name, _), (base, _) in [(commands[0], commands[1]), (commands[2], commands[3])]:
     print(f"{name:60s} median {medians[name] * 1000:7.1f} ms   {medians[name] / medians[base]:5.2f} x {base}")
     print(f"{base:60s} median {medians[base] * 1000:7.1f} ms")
 PY
