@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Whole-process timing of the POSIX launcher with hyperfine: a typical "new" link against the reference
+# Whole-process timing of the POSIX launcher: a typical "new" link against the reference
 # CRM, the launcher without an argument (start-up and INI only), and empty C programs linked statically
 # and dynamically (process creation alone, and with the dynamic loader and libc that dlopen needs).
 #   bash bench/process_timing.sh [build folder, default build/native]
@@ -21,17 +21,11 @@ export REFCRM_JOURNAL=/dev/null
 link='x://new/APPOINTMENT?KEYWORD=Jahresgespr%25C3%25A4ch%2520M%25C3%25BCller%2520%2526%2520S%25C3%25B6hne&START_DT=datetime(2018-05-14T09:00:00)&END_DT=datetime(2018-05-14T10:30:00.250)&LOCATION=Kiel&ADDRESSGUID=guid(0xAD000000000000000000000000000001)&PRIORITY=int(2)&BUDGET=float(1250.5)&TemplateGUID=0xDC000000000000000000000000000010&Link=0xAD01,0xAD02'
 "$work/launcher" "$link"  # creates the demo database once, outside the measurement
 
-hyperfine --shell=none --warmup 5 --runs "${RUNS:-100}" --export-json "$work/times.json" \
-  -n "link against refcrm" "$work/launcher '$link'" \
-  -n "no argument" "$work/launcher" \
-  -n "empty C, dynamic" "$work/empty-dynamic" \
-  -n "empty C, static" "$work/empty-static"
-
-python3 - "$work/times.json" <<'PY' 2>/dev/null || true
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-medians = {r["command"]: r["median"] for r in results}
-base = medians["empty C, static"]
-for name, median in medians.items():
-    print(f"{name:22s} median {median * 1000:8.3f} ms   {median / base:6.1f} x empty C, static")
-PY
+# The commands take turns run by run, so that a slow stretch of the machine spreads over all of them. The
+# link runs apart from the starts without one: its database and server work would slow whatever follows.
+printf '%s\t%s\n' "no argument" "$work/launcher" "empty C, dynamic" "$work/empty-dynamic" \
+  "empty C, static" "$work/empty-static" |
+  python3 bench/interleaved_timing.py "${RUNS:-100}" "no argument=empty C, static" \
+    "no argument=empty C, dynamic" "empty C, dynamic=empty C, static"
+printf '%s\t%s\t%s\n' "link against refcrm" "$work/launcher" "$link" |
+  python3 bench/interleaved_timing.py "${RUNS:-100}"

@@ -33,27 +33,12 @@ record=0xAD000000000000000000000000000001
 click="$scheme://edit/ADDRESS/$record"
 wine start /wait "$click"  # creates the demo database once, outside the measurement
 
-# The four commands take turns, run by run, in alternating order: under Wine a start takes either about
-# 20 ms or about 40 ms for stretches of a run, and measuring one command's runs after the other's (as
-# hyperfine does) let such a stretch fall on one side of a ratio.
-python3 - "${RUNS:-30}" "$work" "$click" <<'PY'
-import statistics, subprocess, sys, time
-runs, work, click = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-commands = [
-    ("launcher.exe, no argument", ["wine", f"{work}/launcher.exe"]),
-    ("empty static mingw exe", ["wine", f"{work}/empty.exe"]),
-    (f"click: start /wait {click}", ["wine", "start", "/wait", click]),
-    ("start /wait empty exe", ["wine", "start", "/wait", "/unix", f"{work}/empty.exe"]),
-]
-times = {name: [] for name, _ in commands}
-for run in range(-3, runs):  # three rounds of warm-up
-    for name, argv in commands if run % 2 == 0 else reversed(commands):
-        start = time.perf_counter()
-        subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        if run >= 0:
-            times[name].append(time.perf_counter() - start)
-medians = {name: statistics.median(values) for name, values in times.items()}
-for (name, _), (base, _) in [(commands[0], commands[1]), (commands[2], commands[3])]:
-    print(f"{name:60s} median {medians[name] * 1000:7.1f} ms   {medians[name] / medians[base]:5.2f} x {base}")
-    print(f"{base:60s} median {medians[base] * 1000:7.1f} ms")
-PY
+# The commands take turns run by run: under Wine a start takes about 20 ms or about 40 ms for stretches of
+# a run, which must not fall on one side of a ratio.
+{
+  printf '%s\t%s\t%s\n' "launcher.exe, no argument" wine "$work/launcher.exe" \
+    "empty static mingw exe" wine "$work/empty.exe"
+  printf '%s\t%s\t%s\t%s\t%s\n' "click: start /wait $click" wine start /wait "$click"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "start /wait empty exe" wine start /wait /unix "$work/empty.exe"
+} | python3 bench/interleaved_timing.py "${RUNS:-30}" \
+  "launcher.exe, no argument=empty static mingw exe" "click: start /wait $click=start /wait empty exe"

@@ -12,7 +12,7 @@ packages=(
   wine wine64 xvfb                 # running the Windows product for real
   wixl msitools                    # the MSI installer (wixl) and reading its tables (msiinfo)
   locales                          # the German locale definitions the Wine tests generate
-  hyperfine python3                # whole-process timing and the benchmark scripts' tables
+  python3                          # whole-process timing (bench/interleaved_timing.py) and the benchmark tables
   libcurl4-openssl-dev             # benchmarks: libcurl as the percent-decoding peer
   libclang-rt-14-dev               # sanitizer runtimes
   clang-14                         # the libFuzzer targets (scripts/fuzz.sh)
