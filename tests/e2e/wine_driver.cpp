@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tests/e2e/driver.h"
 #include "tests/support/process.h"
@@ -197,7 +198,15 @@ RunResult RunWatched(const Run& run) {
   command.timeout = kProcessTimeout;
 
   SettleLocale(session, command.environment);
-  const ProcessResult process = RunProcess(command);
+  // Under load Wine now and then fails to start the watcher itself. The watcher creates its report before
+  // it starts the program, so without a report the program never ran, and the run is started again.
+  ProcessResult process;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    process = RunProcess(command);
+    if (process.timedOut || fs::exists(report)) break;
+    result.diagnostics += "the box watcher did not start (exit " + std::to_string(process.exitCode) + "): again\n";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
   ReadReport(report, result);
   if (process.timedOut) result.diagnostics += "wine did not end in time\n";
   result.diagnostics += process.stdoutText + process.stderrText;
