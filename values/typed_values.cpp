@@ -128,32 +128,29 @@ double StrToFloat(std::u16string_view text) {
   }
   if (i != n) return fail();
 
-  // The same number in the form from_chars reads, "-0.5e-3"; a usual number fits the buffer on the stack.
-  const std::size_t length =
-      1 + std::max<std::size_t>(integerDigits.size(), 1) + 1 + fractionDigits.size() + 2 + exponentDigits.size();
-  char onStack[64];
-  std::string onHeap;
-  if (length > sizeof onStack) onHeap.resize(length);
-  char* const number = onHeap.empty() ? onStack : onHeap.data();
-  char* end = number;
-  const auto put = [&end](std::u16string_view digits) {
-    for (char16_t c : digits) *end++ = static_cast<char>(c);
+  // The same number in the form from_chars reads, "-0.5e-3", written once; a usual number fits the
+  // string's own buffer.
+  std::string number;
+  number.reserve(1 + std::max<std::size_t>(integerDigits.size(), 1) + 1 + fractionDigits.size() + 2 +
+                 exponentDigits.size());
+  const auto put = [&number](std::u16string_view digits) {
+    for (char16_t c : digits) number += static_cast<char>(c);
   };
-  if (negative) *end++ = '-';
-  if (integerDigits.empty()) *end++ = '0';
+  if (negative) number += '-';
+  if (integerDigits.empty()) number += '0';
   put(integerDigits);
   if (!fractionDigits.empty()) {
-    *end++ = '.';
+    number += '.';
     put(fractionDigits);
   }
   if (!exponentDigits.empty()) {
-    *end++ = 'e';
-    if (negativeExponent) *end++ = '-';
+    number += negativeExponent ? "e-" : "e";
     put(exponentDigits);
   }
 
   double value = 0;
-  const auto [read, error] = std::from_chars(number, end, value);
+  const char* const end = number.data() + number.size();
+  const auto [read, error] = std::from_chars(number.data(), end, value);
   if (error == std::errc() && read == end) return value;
   if (error != std::errc::result_out_of_range) return fail();
 
