@@ -3,6 +3,7 @@
 #ifndef _WIN32
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +18,12 @@
 
 namespace {
 
-// Points COM_REGISTRY at a file with the given lines for the lifetime of the object.
+// Points COM_REGISTRY at a file with the given lines for the lifetime of the object. The file is the
+// process's own: ctest runs these tests side by side, and one's removal must not take another's file.
 class ScopedRegistry {
  public:
-  explicit ScopedRegistry(const std::string& lines) : path_(testing::TempDir() + "com_posix_test_registry.ini") {
+  explicit ScopedRegistry(const std::string& lines)
+      : path_(testing::TempDir() + "com_posix_test_registry_" + std::to_string(getpid()) + ".ini") {
     if (const char* previous = std::getenv("COM_REGISTRY")) previous_ = previous;
     std::ofstream(path_) << lines;
     setenv("COM_REGISTRY", path_.c_str(), 1);
