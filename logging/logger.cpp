@@ -3,8 +3,8 @@
 #include <mutex>
 #include <optional>
 
+#include "base/display_text.h"
 #include "base/error.h"
-#include "base/hex.h"
 #include "base/text.h"
 #include "logging/date_time_format.h"
 #include "platform/ansi_code_page.h"
@@ -22,30 +22,16 @@ int logLevel = kLogError;
 std::u16string logFilePath;
 std::mutex logLock;
 
-// Messages quote link text, so a line break in a link would start a line of the link's making; control
-// characters (C0, DEL, C1) are written as \r, \n, \t or \xNN, and one message stays one line.
-void AppendEscaped(std::u16string& line, std::u16string_view text) {
-  for (const char16_t c : text) {
-    if (c >= 0x20 && c != 0x7F && (c < 0x80 || c > 0x9F)) {
-      line += c;
-    } else if (c == u'\r') {
-      line += u"\\r";
-    } else if (c == u'\n') {
-      line += u"\\n";
-    } else if (c == u'\t') {
-      line += u"\\t";
-    } else {
-      line += u"\\x";
-      line += kUpperHexDigits[c >> 4];
-      line += kUpperHexDigits[c & 15];
-    }
-  }
-}
+// A web page may start the launcher with a link of any length, as often as it likes: one message
+// adds at most this many characters (escapes included) to the log, and the cut says how long it was.
+constexpr std::size_t kLoggedMessageLimit = 4096;
 
 void WriteLine(std::u16string_view separator, std::u16string_view text) {
   std::u16string line = DateTimeToText(platform::LocalNow(), platform::ProcessFormatSettings());
   line += separator;
-  AppendEscaped(line, text);
+  // Messages quote link text, so control characters are escaped: one message stays one line.
+  if (AppendControlsEscaped(line, text, kLoggedMessageLimit) < text.size())
+    line += u"... [gekürzt, " + Utf8ToUtf16(std::to_string(text.size())) + u" Zeichen]";
   line += u"\r\n";
   WriteLogLine(platform::ToAnsiCodePage(line));
 }

@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// The locale's character set stands for the ANSI code page. Transliteration stands in a best-fit
-// character where it knows one; what it cannot convert becomes "?".
+// The locale's character set stands for the ANSI code page. No transliteration, as on Windows no
+// best fit: what the character set lacks becomes "?".
 std::string ToAnsiCodePage(std::u16string_view text) {
   const std::string& charset = posix::UserCharset();
   if (posix::IsUtf8Charset(charset)) return Utf16ToUtf8(text);
@@ -17,7 +17,7 @@ std::string ToAnsiCodePage(std::u16string_view text) {
     input.push_back(static_cast<char>(c >> 8));
   }
   // An unconvertible or broken unit (a lone surrogate, say): one default character for it.
-  if (auto converted = posix::ConvertCharset(charset + "//TRANSLIT", "UTF-16LE", input, "?", 2)) return *converted;
+  if (auto converted = posix::ConvertCharset(charset, "UTF-16LE", input, "?", 2)) return *converted;
   return Utf16ToUtf8(text);
 }
 

@@ -6,15 +6,18 @@
 
 namespace platform {
 
-// Default flags: best-fit characters and the code page's default character, as the system converts.
+// No best-fit mapping: it would turn a lookalike from a link ("＂", "Ａ") into the real character in
+// the log. A character the code page lacks becomes its default character ("?"). UTF-8 as the ANSI code
+// page maps everything and takes no such flag.
 std::string ToAnsiCodePage(std::u16string_view text) {
   if (text.empty()) return {};
   const std::wstring_view wide = AsWide(text);
+  const DWORD flags = GetACP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
   const int size =
-      WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+      WideCharToMultiByte(CP_ACP, flags, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
   if (size <= 0) return {};
   std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
+  WideCharToMultiByte(CP_ACP, flags, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
   return out;
 }
 

@@ -46,7 +46,7 @@ const SizeCase kCases[] = {
      32000 - 23,
      [](std::size_t n) { return "x://edit/ADDRESS/NAME='" + std::string(n, 'a') + "'"; },
      {kNotFound},
-     "ERROR - Der Datensatz mit dem Filter \"NAME='aaa*aaa'\" konnte nicht selektiert werden.",
+     "ERROR - Der Datensatz mit dem Filter \"NAME='aaa*aaa... [gek*rzt, * Zeichen]",
      "ICrmQuery.Open [{\"vt\":\"BSTR\",\"v\":\"SELECT DISTINCT RGUID FROM ADDRESS WHERE NAME='aaa*"},
     {"ValueOf120000Characters",
      120000 - 21,
@@ -68,7 +68,7 @@ const SizeCase kCases[] = {
      30000,
      [](std::size_t n) { return "x://new/ADDRESS?SEEN=datetime(" + std::string(n, '9') + ")"; },
      {kInvalidLink},
-     "ERROR - StrToDateTimeISO - incorrect time-format (9999*9999); Exception: EConvertError / *",
+     "ERROR - StrToDateTimeISO - incorrect time-format (9999*9999... [gek*rzt, * Zeichen]",
      ""},
     {"FilterOf40000EscapedPercents",
      40000,
@@ -85,6 +85,15 @@ const SizeCase kCases[] = {
      "ERROR - Der Datensatz mit dem Filter \"KEYWORD = 'a' AND *\" konnte nicht selektiert werden.",
      ""},
 };
+
+// One logged message holds at most this many characters, then the cut's note.
+constexpr std::size_t kLoggedMessageLimit = 4096;
+
+// What the log keeps of an ASCII message: all of it within the bound, else its start and the length.
+std::string LoggedPattern(const std::string& message) {
+  if (message.size() <= kLoggedMessageLimit) return message;
+  return message.substr(0, kLoggedMessageLimit - 1) + "... [gek*rzt, " + std::to_string(message.size()) + " Zeichen]";
+}
 
 // The 12 000 items name their last field after the native count; under Wine it is another.
 std::string CallPattern(const SizeCase& c, std::size_t count) {
@@ -113,9 +122,11 @@ TEST_P(HostileSizeTest, IsAnsweredTheUsualWay) {
 
   EXPECT_EQ(run.launch.exitCode, 0) << run.launch.diagnostics.substr(0, 2000);
   EXPECT_EQ(run.launch.boxes, c.boxes);
-  // The link's own DEBUG line comes first, whole; then at most the one ERROR line.
+  // The link's own DEBUG line comes first, cut at the log's bound with the length noted; then at most
+  // the one ERROR line, also within the bound.
   ASSERT_GE(run.messages.size(), 1u);
-  EXPECT_EQ(run.messages[0], "LaunchTarnvik: " + link);
+  EXPECT_TRUE(GlobMatch(LoggedPattern("LaunchTarnvik: " + link), run.messages[0])) << run.messages[0].substr(0, 300);
+  for (const std::string& message : run.messages) EXPECT_LE(message.size(), kLoggedMessageLimit + 40);
   std::vector<std::string> errors(run.messages.begin() + 1, run.messages.end());
   if (c.errorPattern.empty()) {
     EXPECT_TRUE(errors.empty()) << LinesText(errors);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -136,6 +137,30 @@ TEST_F(LoggerTest, ControlCharactersAreWrittenEscaped) {
     const std::string expected = ": ERROR - " + c.written + "\r\n";
     ASSERT_GE(log.size(), expected.size()) << log;
     EXPECT_EQ(log.substr(log.size() - expected.size()), expected);
+  }
+}
+
+// A link of any length adds a bounded amount per message; the cut says how long the message was, and a
+// message within the bound is written whole.
+TEST_F(LoggerTest, OneMessageIsCutAtTheBoundWithItsLengthNoted) {
+  Configure("[Logging]\nLevel=DEBUG\nFilePath=" + LogPath() + "\n");
+  const struct {
+    std::u16string message;
+    std::string ending;  // a regular expression for the message's end, the line's CR LF included
+  } cases[] = {
+      {std::u16string(4096, u'a'), "aaaa\r\n"},
+      {std::u16string(100000, u'b'), "bbb\\.\\.\\. \\[gek.{1,2}rzt, 100000 Zeichen\\]\r\n"},
+      {std::u16string(100000, u'\n'), "\\\\n\\.\\.\\. \\[gek.{1,2}rzt, 100000 Zeichen\\]\r\n"},
+      {std::u16string(50000, u'\x01'), "\\\\x01\\.\\.\\. \\[gek.{1,2}rzt, 50000 Zeichen\\]\r\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(LogPath());
+    LogDebug(c.message);
+    const std::string log = ReadLog();
+    const std::string message = log.substr(log.find(": ") + 2);
+    EXPECT_TRUE(std::regex_search(message, std::regex(c.ending + "$"))) << message.substr(message.size() - 60);
+    EXPECT_LE(message.size(), 4096u + 40u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
   }
 }
 
