@@ -177,6 +177,10 @@ constexpr std::string_view kAllowedFunctions[] = {
     // aggregates
     "avg", "count", "group_concat", "sum", "total"};
 
+// Every launcher that starts writes, and each waits for the others' writes rather than fail the user's
+// call: on a busy machine fifty launchers at once were seen to take 40 s, so the wait is far longer.
+constexpr int kBusyTimeoutMilliseconds = 180'000;
+
 bool IsBlank(std::string_view tail) {
   return tail.find_first_not_of(" \t\r\n;") == std::string_view::npos;
 }
@@ -195,7 +199,7 @@ Connection Connection::Open(const std::u16string& path, bool readOnly) {
   const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   const int rc = sqlite3_open_v2(Utf16ToUtf8(path).c_str(), &connection.db_, flags, nullptr);
   if (rc != SQLITE_OK) Throw(connection.db_, u"Die Datenbank \"" + path + u"\" kann nicht geöffnet werden: ");
-  sqlite3_busy_timeout(connection.db_, 5000);
+  sqlite3_busy_timeout(connection.db_, kBusyTimeoutMilliseconds);
   sqlite3_extended_result_codes(connection.db_, 1);
   sqlite3_hard_heap_limit64(QueryBounds::kMaxHeapBytes);
   connection.Execute("PRAGMA temp_store = MEMORY");

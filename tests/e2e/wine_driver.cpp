@@ -26,9 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Longer than the watcher's own timeout, so that the watcher ends a hung program itself.
-constexpr int kWatcherTimeoutSeconds = 60;
-constexpr std::chrono::seconds kProcessTimeout{90};
+// Longer than the slowest start seen on a busy machine (fifty launchers at once, each waiting for the
+// reference CRM's database), so only a program that really hangs is ended; the process timeout is
+// longer than the watcher's own, so that the watcher ends a hung program itself.
+constexpr int kWatcherTimeoutSeconds = 200;
+constexpr std::chrono::seconds kProcessTimeout{240};
 
 std::string EnvironmentOr(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
