@@ -3,16 +3,22 @@
 #include "calllink/explanation.h"
 #include "calllink/explanation_json.h"
 #include "calllink/explanation_text.h"
+#include "calllink/launcher_location.h"
+#include "launcher/ini_path.h"
+#include "launcher/link_policy.h"
+#include "platform/file_system.h"
 
 namespace calllink {
 namespace {
 
 constexpr std::u16string_view kExplainUsage =
-    u"usage: calllink explain [--json] LINK\n"
+    u"usage: calllink explain [--json] [--ini PATH] LINK\n"
     u"  shows what the launcher would do with LINK, without a CRM; exit code 0 when the command reaches\n"
     u"  the CRM, 1 when the launcher answers it with an error box first\n"
-    u"example:\n"
-    u"  calllink explain \"tarnvik://new/ADDRESS?NAME=M%25C3%25BCller&CITY=Kiel\"\n";
+    u"  --ini PATH  judge the link by the [Policy] of this launcher.ini (default: the one beside the launcher)\n"
+    u"examples:\n"
+    u"  calllink explain \"tarnvik://new/ADDRESS?NAME=M%25C3%25BCller&CITY=Kiel\"\n"
+    u"  calllink explain --ini launcher.ini \"tarnvik://edit/ADDRESS/NAME='Kurz'\"\n";
 
 int UsageError(CommandOutput& output, std::u16string_view problem) {
   return calllink::UsageError(output, u"explain", problem, kExplainUsage);
@@ -23,10 +29,16 @@ int UsageError(CommandOutput& output, std::u16string_view problem) {
 int RunExplainCommand(const Arguments& arguments, CommandOutput& output) {
   bool asJson = false;
   const std::u16string* link = nullptr;
+  std::u16string ini = IniPathForModule(LauncherBesideCalllink());
   bool optionsEnded = false;
-  for (const std::u16string& argument : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::u16string& argument = arguments[i];
     if (!optionsEnded && argument == u"--json") {
       asJson = true;
+    } else if (!optionsEnded && argument == u"--ini") {
+      if (i + 1 == arguments.size()) return UsageError(output, u"--ini needs a path");
+      ini = arguments[++i];
+      if (!platform::FileExists(ini)) return UsageError(output, u"there is no file \"" + ini + u"\"");
     } else if (!optionsEnded && (argument == u"--help" || argument == u"-h")) {
       output.out += kExplainUsage;
       return kExitOk;
@@ -43,7 +55,7 @@ int RunExplainCommand(const Arguments& arguments, CommandOutput& output) {
   }
   if (!link) return UsageError(output, u"no link given");
 
-  const Explanation explanation = Explain(*link);
+  const Explanation explanation = Explain(*link, ReadLinkPolicy(ini));
   output.out += asJson ? Utf8ToUtf16(RenderJson(explanation)) + u"\n" : RenderText(explanation);
   return explanation.ReachesCrm() ? kExitOk : kExitFailed;
 }

@@ -10,6 +10,7 @@
 #include "crm/views.h"
 #include "launcher/messages.h"
 #include "launcher/navigator_command.h"
+#include "launcher/nul_checks.h"
 #include "launcher/record_command.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant_json.h"
@@ -75,8 +76,9 @@ void ExplainNew(Explanation& e, bool emailForm) {
     Call(e, "ICrmForm.ApplyValue", {Text(content.deferred.NameAt(i)), Value(content.deferred.ValueAt(i))});
 }
 
-void ExplainEdit(Explanation& e) {
+void ExplainEdit(Explanation& e, const LinkPolicy& policy) {
   EditExplanation& part = e.edit.emplace();
+  RequireNoNulInEditText(e.parameterText);
   if (StartsWithIgnoringAsciiCase(e.parameterText, u"0x")) {
     part.byIdentifier = true;
     part.identifier = HexGuidToVariant(e.parameterText);
@@ -88,6 +90,14 @@ void ExplainEdit(Explanation& e) {
   Call(e, "ICrmQuery.Open", {Text(part.statement), kTrue});
   Call(e, "ICrmForm.OpenRecord", {"{\"vt\":\"UI1[]\",\"v\":" + json::String(kRecordIdPlaceholder) + "}"},
        u"when exactly one record matches");
+  if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(policy, kCrmRecordListComponent)) {
+    e.warnings.push_back({"policy-refuses-record-list",
+                          u"when several records match, the policy refuses the record list (" + refusal->rule +
+                              u"), and the launcher shows the box \"" + kPolicyRefusedMessage + u"\"",
+                          u"make the condition name one record, or add " + std::u16string(kCrmRecordListComponent) +
+                              u" to AllowedComponents"});
+    return;
+  }
   Call(e, "ICrmApplication.CreateComponent", {Text(kCrmRecordListComponent)}, u"when several records match");
   Call(e, "ICrmView.SetParameters", {Text(part.listParameters)}, u"when several records match");
 }
@@ -101,7 +111,7 @@ void ExplainView(Explanation& e) {
   Call(e, "ICrmView.SetParameters", {Text(part.componentParameters)});
 }
 
-void ExplainRecordCommand(Explanation& e) {
+void ExplainRecordCommand(Explanation& e, const LinkPolicy& policy) {
   e.route = Route::kRecord;
   e.table = e.segments[3];
   e.parameterText = e.segments.size() >= 5 ? PercentDecode(e.segments[4]) : std::u16string();
@@ -117,7 +127,7 @@ void ExplainRecordCommand(Explanation& e) {
   if (!emailForm) Call(e, "ICrmForm.Prepare", {kTrue});
 
   if (EqualsIgnoringAsciiCase(e.command, u"edit") && !emailForm)
-    ExplainEdit(e);
+    ExplainEdit(e, policy);
   else if (EqualsIgnoringAsciiCase(e.command, u"new"))
     ExplainNew(e, emailForm);
   else if (EqualsIgnoringAsciiCase(e.command, u"view"))
@@ -131,6 +141,8 @@ void ExplainRecordCommand(Explanation& e) {
 void ExplainNavigator(Explanation& e) {
   e.route = Route::kNavigator;
   NavigatorExplanation& part = e.navigator.emplace();
+  std::vector<std::u16string_view> segments(e.segments.begin(), e.segments.end());
+  RequireNoNulInNavigatorPath(segments);
   part.name = PercentDecode(e.segments[3]);
   if (StartsWithIgnoringAsciiCase(part.name, u"0x")) {
     part.byIdentifier = true;
@@ -161,7 +173,13 @@ void ExplainNavigator(Explanation& e) {
   Call(e, "ICrmView.SetParameters", {Text(kStoredParametersPlaceholder)}, u"when that view exists");
 }
 
-void RouteLink(Explanation& e) {
+void RouteLink(Explanation& e, const LinkPolicy& policy) {
+  if (std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, e.link)) {
+    e.policyRefusal = refusal;
+    Refuse(e, kPolicyRefusedMessage,
+           u"the [Policy] section of launcher.ini does not allow it (rule " + refusal->rule + u")");
+    return;
+  }
   const std::vector<std::u16string_view> segments = SplitLink(e.link);
   e.segments.assign(segments.begin(), segments.end());
   if (e.segments.size() < 4) {
@@ -173,17 +191,17 @@ void RouteLink(Explanation& e) {
   if (EqualsIgnoringAsciiCase(e.command, u"nav"))
     ExplainNavigator(e);
   else
-    ExplainRecordCommand(e);
+    ExplainRecordCommand(e, policy);
 }
 
 }  // namespace
 
-Explanation Explain(std::u16string_view link) {
+Explanation Explain(std::u16string_view link, const LinkPolicy& policy) {
   Explanation e;
   e.link = link;
   // The launcher's own boundary: an error ends the command with the invalid-link box and a log line.
   try {
-    RouteLink(e);
+    RouteLink(e, policy);
   } catch (const Error& error) {
     e.error = RaisedError{error.ClassName(), error.Message()};
     Refuse(e, kInvalidLinkMessage, u"the launcher raises an error on this link");
@@ -191,7 +209,7 @@ Explanation Explain(std::u16string_view link) {
     e.error = RaisedError{u"Exception", Utf8ToUtf16(error.what())};
     Refuse(e, kInvalidLinkMessage, u"the launcher raises an error on this link");
   }
-  e.warnings = FindWarnings(e);
+  for (Warning& warning : FindWarnings(e)) e.warnings.push_back(std::move(warning));
   return e;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/link_policy.h"
 #include "launcher/new_record.h"
 #include "platform/com/variant.h"
 
@@ -93,6 +94,7 @@ struct Explanation {
   std::optional<std::u16string> box;  // the message box the link itself leads to (German, as shown)
   std::u16string reason;              // why, in plain words
   std::optional<RaisedError> error;
+  std::optional<PolicyRefusal> policyRefusal;  // the administrator's rule that refuses the link
   std::vector<Warning> warnings;
 
   // True when the command is handed to the CRM; false when the launcher answers with a box before.
@@ -102,7 +104,8 @@ struct Explanation {
 // The values of the fields in the journal's form; with `startsNow`, START_DT and END_DT as <now>.
 std::string FieldValuesJson(const FieldArrays& fields, bool startsNow);
 
-// Never throws for any link text.
-Explanation Explain(std::u16string_view link);
+// Never throws for any link text. With a policy, the link is judged as a launcher with that policy in
+// its launcher.ini judges it.
+Explanation Explain(std::u16string_view link, const LinkPolicy& policy = LinkPolicy());
 
 }  // namespace calllink

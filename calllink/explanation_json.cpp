@@ -140,6 +140,12 @@ std::string RenderJson(const Explanation& e) {
                          .Str("message", e.error->message)
                          .Str("log", e.error->LogText())
                          .Done());
+  if (e.policyRefusal)
+    out.Raw("policy", Object()
+                          .Str("rule", e.policyRefusal->rule)
+                          .Str("detail", e.policyRefusal->detail)
+                          .Str("log", e.policyRefusal->LogText())
+                          .Done());
   out.Raw("warnings", Array(e.warnings, [](const Warning& w) {
             return Object().Raw("code", AsciiString(w.code)).Str("message", w.message).Str("fix", w.fix).Done();
           }));

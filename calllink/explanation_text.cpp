@@ -126,11 +126,11 @@ void NavigatorSection(std::u16string& out, const Explanation& e) {
            Plain(level.condition) + u"\n";
   out += part.levels.empty() ? u"  and opens the navigator's own view\n" : u"  and opens the view of the last level\n";
   // The boxes the CRM's answers can lead to on the way.
-  out += u"  no such navigator: " + QuotedText(FormatMessageWith(kNavigatorNotFoundMessage, part.name)) + u"\n";
-  out += u"  several: " + QuotedText(FormatMessageWith(kNavigatorNotUniqueMessage, part.name)) + u"\n";
+  out += u"  no such navigator: " + QuotedText(BoxMessageWith(kNavigatorNotFoundMessage, part.name)) + u"\n";
+  out += u"  several: " + QuotedText(BoxMessageWith(kNavigatorNotUniqueMessage, part.name)) + u"\n";
   for (const NavigatorLevel& level : part.levels)
     out += u"  no view on level " + Number(level.level) + u": " +
-           QuotedText(FormatMessageWith(kViewNotFoundMessage, level.keyword)) + u"\n";
+           QuotedText(BoxMessageWith(kViewNotFoundMessage, level.keyword)) + u"\n";
   out += u"  a last level several views share, or no such stored view: " + QuotedText(kViewCannotOpenMessage) + u"\n";
 }
 
@@ -231,6 +231,7 @@ std::u16string RenderText(const Explanation& e) {
     out += u"the launcher shows the box " + QuotedText(*e.box) + u" (exit code 1)\n";
     out += u"  because " + Plain(e.reason) + u"\n";
     if (e.error) out += u"  log: ERROR - " + Plain(e.error->LogText()) + u"\n";
+    if (e.policyRefusal) out += u"  log: ERROR - " + Plain(e.policyRefusal->LogText()) + u"\n";
   }
   if (!e.warnings.empty()) {
     out += u"\nwarnings:\n";

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "launcher/ini_path.h"
+#include "launcher/policy_in_force.h"
 #include "launcher/process_call_link.h"
 #include "logging/logger.h"
 #include "platform/com_apartment.h"
@@ -12,7 +13,10 @@
 int LauncherMain(const std::optional<std::u16string>& firstArgument) {
   // Before the boundary exists, the only place to report a failure is the debugger output.
   try {
-    LoadLogConfig(IniPathForModule(ModuleFileName()));
+    const std::u16string iniPath = IniPathForModule(ModuleFileName());
+    LoadLogConfig(iniPath);
+    // Only a link is subject to the policy; a start without one reads no more than it needs.
+    if (firstArgument) SetPolicyInForce(ReadLinkPolicy(iniPath));
   } catch (const Error& error) {
     platform::DebugOutputWide(error.ClassName() + u": " + error.Message());
     return 0;

@@ -1,6 +1,5 @@
 #include "launcher/navigator_command.h"
 
-#include "base/format.h"
 #include "base/link_format.h"
 #include "base/text.h"
 #include "crm/connect.h"
@@ -8,6 +7,7 @@
 #include "crm/sql_text.h"
 #include "crm/views.h"
 #include "launcher/messages.h"
+#include "launcher/nul_checks.h"
 #include "platform/message_box.h"
 #include "values/typed_values.h"
 
@@ -36,6 +36,7 @@ void OpenView(std::u16string_view viewId, ICrmApplication& app) {
 
 void RunNavigatorCommand(const std::vector<std::u16string_view>& segments) {
   if (segments.size() <= 3) return;
+  RequireNoNulInNavigatorPath(segments);
   ComPtr<ICrmApplication> app = ConnectCrm();
   const SessionInfo session = ReadSessionInfo(*app.Get());
 
@@ -47,11 +48,11 @@ void RunNavigatorCommand(const std::vector<std::u16string_view>& segments) {
 
   RecordLookup lookup = LookupUniqueRecord(u"QXFILE", NavigatorCondition(name, session.UserId()), *app.Get());
   if (!lookup.found) {
-    platform::ShowErrorBox(FormatMessageWith(kNavigatorNotFoundMessage, name));
+    platform::ShowErrorBox(BoxMessageWith(kNavigatorNotFoundMessage, name));
     return;
   }
   if (lookup.count > 1) {
-    platform::ShowErrorBox(FormatMessageWith(kNavigatorNotUniqueMessage, name));
+    platform::ShowErrorBox(BoxMessageWith(kNavigatorNotUniqueMessage, name));
     return;
   }
   const std::u16string navigatorId = VariantGuidToHex(lookup.guid);
@@ -61,7 +62,7 @@ void RunNavigatorCommand(const std::vector<std::u16string_view>& segments) {
     std::u16string viewName = PercentDecode(segments[i]);
     lookup = LookupUniqueRecord(u"QXVIEW", ViewCondition(viewName, navigatorId, static_cast<int>(i) - 3), *app.Get());
     if (!lookup.found) {
-      platform::ShowErrorBox(FormatMessageWith(kViewNotFoundMessage, viewName));
+      platform::ShowErrorBox(BoxMessageWith(kViewNotFoundMessage, viewName));
       return;
     }
   }

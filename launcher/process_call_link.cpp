@@ -1,12 +1,14 @@
 #include "launcher/process_call_link.h"
 
 #include <exception>
+#include <optional>
 
 #include "base/error.h"
 #include "base/link_format.h"
 #include "base/text.h"
 #include "launcher/messages.h"
 #include "launcher/navigator_command.h"
+#include "launcher/policy_in_force.h"
 #include "launcher/record_command.h"
 #include "logging/logger.h"
 #include "platform/format_settings.h"
@@ -16,6 +18,10 @@ namespace {
 
 void Route(std::u16string_view link, const LinkCommands& commands) {
   LogDebug(u"LaunchTarnvik: " + std::u16string(link));
+  if (std::optional<PolicyRefusal> refusal = CheckLinkPolicy(PolicyInForce(), link)) {
+    ReportPolicyRefusal(*refusal);
+    return;
+  }
   const std::vector<std::u16string_view> segments = SplitLink(link);
   if (segments.size() < 4) {
     platform::ShowErrorBox(kInvalidLinkMessage);

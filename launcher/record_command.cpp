@@ -9,6 +9,8 @@
 #include "crm/views.h"
 #include "launcher/messages.h"
 #include "launcher/new_record.h"
+#include "launcher/nul_checks.h"
+#include "launcher/policy_in_force.h"
 #include "platform/com/bstr.h"
 #include "platform/com/safe_array.h"
 #include "platform/message_box.h"
@@ -55,6 +57,7 @@ void HandOverTable(const TableForm& target, std::u16string_view table) {
 }
 
 void EditRecord(ICrmApplication& app, ICrmForm& form, std::u16string_view table, std::u16string_view parameterText) {
+  RequireNoNulInEditText(parameterText);
   if (StartsWithIgnoringAsciiCase(parameterText, u"0x")) {
     ThrowIfFailed(form.OpenRecord(HexGuidToVariant(parameterText).Get()));
     return;
@@ -65,6 +68,8 @@ void EditRecord(ICrmApplication& app, ICrmForm& form, std::u16string_view table,
   } else if (lookup.count == 1) {
     ThrowIfFailed(form.OpenRecord(lookup.guid.Get()));
     BringToFront(form);
+  } else if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(PolicyInForce(), kCrmRecordListComponent)) {
+    ReportPolicyRefusal(*refusal);
   } else {
     OpenRecordList(table, parameterText, app);
   }

@@ -167,16 +167,20 @@ class AgreementTest : public testing::TestWithParam<std::size_t> {};
 TEST_P(AgreementTest, ExplainPredictsWhatTheCrmReceives) {
   const E2eCase& c = Cases()[GetParam()];
   SCOPED_TRACE("case [" + c.title + "] at line " + std::to_string(c.lineNumber));
-  const Calllink explained = RunCalllink({"explain", "--json", c.link.value()});
+  const fs::path dir = CaseDir(std::to_string(GetParam()));
+  std::unique_ptr<LauncherDriver> driver = MakeNativeDriver();
+  const CaseRun run = RunCase(*driver, c, dir);
+
+  // Judged by the launcher.ini the launcher had, its [Policy] included.
+  std::vector<std::string> arguments = {"explain", "--json"};
+  if (c.writeIni) arguments.insert(arguments.end(), {"--ini", (dir / "launcher.ini").string()});
+  arguments.push_back(c.link.value());
+  const Calllink explained = RunCalllink(arguments);
   ASSERT_TRUE(explained.exitCode == 0 || explained.exitCode == 1) << explained.err;
   ASSERT_TRUE(explained.out.starts_with("{")) << explained.out << explained.err;
   const bool reachesCrm = Member(explained.out, "reachesCrm") == "true";
   EXPECT_EQ(explained.exitCode, reachesCrm ? 0 : 1);
   const std::vector<Prediction> predicted = Predictions(explained.out);
-
-  const fs::path dir = CaseDir(std::to_string(GetParam()));
-  std::unique_ptr<LauncherDriver> driver = MakeNativeDriver();
-  const CaseRun run = RunCase(*driver, c, dir);
   std::vector<JournalCall> received;
   for (const JournalCall& call : run.journal.calls)
     if (Compared(call.name)) received.push_back(call);

@@ -37,15 +37,22 @@ LaunchResult LaunchCase(LauncherDriver& driver, const E2eCase& c, const fs::path
   request.caseDir = dir;
   request.link = c.link;
   request.writeIni = c.writeIni;
-  request.iniText = "[Logging]\r\n";
-  bool levelGiven = false, pathGiven = false;
+  // The case's lines belong to [Logging] until one of them opens another section.
+  std::string logging, otherSections;
+  bool levelGiven = false, pathGiven = false, inLogging = true;
   for (const auto& line : c.iniLines) {
+    inLogging &= !line.starts_with("[");
+    if (!inLogging) {
+      otherSections += line + "\r\n";
+      continue;
+    }
     levelGiven |= line.rfind("Level", 0) == 0;
     pathGiven |= line.rfind("FilePath", 0) == 0;
-    request.iniText += line + "\r\n";
+    logging += line + "\r\n";
   }
-  if (!levelGiven) request.iniText += "Level=DEBUG\r\n";
-  if (!pathGiven) request.iniText += "FilePath=" + driver.LauncherPath(LogPath(dir, shared)) + "\r\n";
+  if (!levelGiven) logging += "Level=DEBUG\r\n";
+  if (!pathGiven) logging += "FilePath=" + driver.LauncherPath(LogPath(dir, shared)) + "\r\n";
+  request.iniText = "[Logging]\r\n" + logging + otherSections;
   request.environment.merge(RefcrmVariables(driver.LauncherPath(shared.database.value_or(dir / "crm.db")),
                                             driver.LauncherPath(JournalPath(dir, shared)), c.faults));
   return driver.Launch(request);

@@ -3,7 +3,8 @@
 //   [title]                      a case begins
 //   link: x://edit/ADDRESS/0x01  the first argument (absent: started without one)
 //   ini: Level=WARN              a line of the INI file's [Logging] section (default: Level=DEBUG and the
-//                                case's log file); "ini: none" writes no INI file
+//                                case's log file); "ini: none" writes no INI file; from a line "ini: [Name]"
+//                                on, the lines belong to that section
 //   faults: ...                  the reference CRM's fault settings (REFCRM_FAULTS)
 //   box: <text>                  a message box, in order; a case without box lines expects none
 //   log: <pattern>               a log line, after its time stamp and ": ", in order among the lines

@@ -72,6 +72,17 @@ TEST(Explain, RoutesAndAnswersLikeTheLauncher) {
       {u"x://nav/0x0A%200B", Route::kNavigator, u"Die Ansicht konnte nicht geöffnet werden.", nullptr},
       {u"x://nav/0xZZ", Route::kNavigator, u"Die Ansicht konnte nicht geöffnet werden.", nullptr},
       {u"x://nav/0x0A0B/Region", Route::kNavigator, nullptr, nullptr},
+      // A NUL would cut what the CRM runs short of what is logged and shown: the link is invalid.
+      {u"x://edit/ADDRESS/NAME='M%C3%BCller'%00%20OR%201=1", Route::kRecord,
+       u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"ELinkError"},
+      {u"x://edit/ADDRESS/0x0A%000B", Route::kRecord,
+       u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"ELinkError"},
+      {u"x://nav/Sales%00x", Route::kNavigator, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!",
+       u"ELinkError"},
+      {u"x://nav/Sales/Region/North%00", Route::kNavigator,
+       u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"ELinkError"},
+      {u"x://nav/0x0A0B/Region%00", Route::kNavigator, nullptr, nullptr},  // nothing after an identifier is read
+      {u"x://new/ADDRESS?A=1%00&B=2", Route::kRecord, nullptr, nullptr},   // ends the parameter list
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(U8(c.link));
@@ -87,6 +98,49 @@ TEST(Explain, RoutesAndAnswersLikeTheLauncher) {
       EXPECT_EQ(e.error->className, c.errorClass);
     }
   }
+}
+
+TEST(Explain, NamesWhereANulStands) {
+  const struct {
+    std::u16string link;
+    std::u16string where;
+  } cases[] = {
+      {u"x://edit/ADDRESS/NAME='a'%00", u"in der Bedingung"},
+      {u"x://edit/ADDRESS/0x0A%00", u"im Datensatz-Identifier"},
+      {u"x://nav/%00", u"im Schlüsselwort des Navigators"},
+      {u"x://nav/Sales/Region/%00North", u"im Schlüsselwort der Ansicht auf Ebene 2"},
+  };
+  for (const auto& c : cases) {
+    const Explanation e = Explain(c.link);
+    ASSERT_TRUE(e.error) << U8(c.link);
+    EXPECT_EQ(e.error->message, u"Der Aufruf-Link enthält ein NUL-Zeichen (%00) " + c.where +
+                                    u"; das CRM würde den Text dort abschneiden.");
+  }
+}
+
+TEST(Explain, JudgesTheLinkByThePolicyItIsGiven) {
+  LinkPolicy policy;
+  policy.identifiersOnly = true;
+  policy.allowedComponents = {u"pKvoxCalendar.KvoxCalendarView"};
+  const Explanation refused = Explain(u"x://edit/ADDRESS/NAME='Kurz'", policy);
+  EXPECT_FALSE(refused.ReachesCrm());
+  EXPECT_EQ(refused.box.value_or(u""),
+            u"Ihr Administrator hat diesen Aufruf-Link nicht freigegeben. Bitte wenden Sie sich an Ihren "
+            u"Administrator.");
+  ASSERT_TRUE(refused.policyRefusal);
+  EXPECT_EQ(refused.policyRefusal->rule, u"EditConditions");
+  EXPECT_TRUE(refused.calls.empty());
+
+  // A condition may still be allowed, but not the record list it opens when several records match.
+  policy.identifiersOnly = false;
+  const Explanation listRefused = Explain(u"x://edit/ADDRESS/CITY='Kiel'", policy);
+  EXPECT_TRUE(listRefused.ReachesCrm());
+  ASSERT_FALSE(listRefused.warnings.empty());
+  EXPECT_EQ(listRefused.warnings.front().code, "policy-refuses-record-list");
+  for (const PredictedCall& call : listRefused.calls) EXPECT_NE(call.name, "ICrmApplication.CreateComponent");
+
+  for (const Warning& warning : Explain(u"x://edit/ADDRESS/CITY='Kiel'").warnings)
+    EXPECT_NE(warning.code, "policy-refuses-record-list");
 }
 
 TEST(Explain, ShowsTheErrorAsTheLogWrites) {

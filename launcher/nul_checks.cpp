@@ -1,0 +1,34 @@
+#include "launcher/nul_checks.h"
+
+#include <string>
+
+#include "base/error.h"
+#include "base/link_format.h"
+#include "base/text.h"
+
+namespace {
+
+void RequireNoNul(std::u16string_view text, std::u16string_view where) {
+  if (text.find(u'\0') == std::u16string_view::npos) return;
+  throw ELinkError(u"Der Aufruf-Link enthält ein NUL-Zeichen (%00) " + std::u16string(where) +
+                   u"; das CRM würde den Text dort abschneiden.");
+}
+
+}  // namespace
+
+void RequireNoNulInEditText(std::u16string_view parameterText) {
+  RequireNoNul(parameterText,
+               StartsWithIgnoringAsciiCase(parameterText, u"0x") ? u"im Datensatz-Identifier" : u"in der Bedingung");
+}
+
+void RequireNoNulInNavigatorPath(const std::vector<std::u16string_view>& segments) {
+  for (std::size_t i = 3; i < segments.size(); ++i) {
+    const std::u16string keyword = PercentDecode(segments[i]);
+    const std::u16string where = i == 3 ? std::u16string(u"im Schlüsselwort des Navigators")
+                                        : u"im Schlüsselwort der Ansicht auf Ebene " +
+                                              Utf8ToUtf16(std::to_string(i - 3));
+    RequireNoNul(keyword, where);
+    // After a view identifier nothing is read.
+    if (i == 3 && StartsWithIgnoringAsciiCase(keyword, u"0x")) return;
+  }
+}

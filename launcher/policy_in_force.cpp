@@ -1,0 +1,27 @@
+#include "launcher/policy_in_force.h"
+
+#include "launcher/messages.h"
+#include "logging/logger.h"
+#include "platform/message_box.h"
+
+namespace {
+
+LinkPolicy& Stored() {
+  static LinkPolicy policy;
+  return policy;
+}
+
+}  // namespace
+
+void SetPolicyInForce(LinkPolicy policy) {
+  Stored() = std::move(policy);
+}
+
+const LinkPolicy& PolicyInForce() {
+  return Stored();
+}
+
+void ReportPolicyRefusal(const PolicyRefusal& refusal) {
+  LogError(refusal.LogText());
+  platform::ShowErrorBox(kPolicyRefusedMessage);
+}

@@ -1,0 +1,13 @@
+// The administrator's link policy of this process: read from launcher.ini at start-up, consulted before
+// a link's command runs and by a command that opens a component of its own accord.
+#pragma once
+
+#include "launcher/link_policy.h"
+
+// Replaces the policy in force (start-up, and tests); without a call no link is restricted.
+void SetPolicyInForce(LinkPolicy policy);
+const LinkPolicy& PolicyInForce();
+
+// Answers a refused link: an ERROR line naming the rule, and the box that says the administrator does
+// not allow the link.
+void ReportPolicyRefusal(const PolicyRefusal& refusal);
