@@ -89,8 +89,8 @@ std::optional<PolicyRefusal> CheckValue(const LinkPolicy& policy, std::u16string
     if (policy.refuseBidiControls)
       if (const std::optional<char16_t> c = BidiControlIn(form))
         return PolicyRefusal{u"RefuseValues", u"der Wert von " + Quoted(name) +
-                                                  u" enthält ein Steuerzeichen der Schreibrichtung (" +
-                                                  CodePoint(*c) + u")"};
+                                                  u" enthält ein Steuerzeichen der Schreibrichtung (" + CodePoint(*c) +
+                                                  u")"};
   }
   return std::nullopt;
 }
@@ -140,9 +140,8 @@ LinkPolicy ParseLinkPolicy(const std::function<std::u16string(std::u16string_vie
 }
 
 LinkPolicy ReadLinkPolicy(std::u16string_view iniPath) {
-  return ParseLinkPolicy([iniPath](std::u16string_view key) {
-    return platform::ReadProfileString(iniPath, kPolicySection, key, u"");
-  });
+  return ParseLinkPolicy(
+      [iniPath](std::u16string_view key) { return platform::ReadProfileString(iniPath, kPolicySection, key, u""); });
 }
 
 std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, std::u16string_view link) {

@@ -24,9 +24,9 @@ void RequireNoNulInEditText(std::u16string_view parameterText) {
 void RequireNoNulInNavigatorPath(const std::vector<std::u16string_view>& segments) {
   for (std::size_t i = 3; i < segments.size(); ++i) {
     const std::u16string keyword = PercentDecode(segments[i]);
-    const std::u16string where = i == 3 ? std::u16string(u"im Schlüsselwort des Navigators")
-                                        : u"im Schlüsselwort der Ansicht auf Ebene " +
-                                              Utf8ToUtf16(std::to_string(i - 3));
+    const std::u16string where = i == 3
+                                     ? std::u16string(u"im Schlüsselwort des Navigators")
+                                     : u"im Schlüsselwort der Ansicht auf Ebene " + Utf8ToUtf16(std::to_string(i - 3));
     RequireNoNul(keyword, where);
     // After a view identifier nothing is read.
     if (i == 3 && StartsWithIgnoringAsciiCase(keyword, u"0x")) return;

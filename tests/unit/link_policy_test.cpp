@@ -38,9 +38,8 @@ TEST(LinkPolicy, RefusesByTheFirstRuleThatNamesTheLink) {
     std::u16string link;
     std::string rule;  // "" : allowed
   };
-  const std::map<std::u16string, std::u16string> intranet = {{u"AllowedCommands", u"edit, nav"},
-                                                             {u"AllowedTables", u"ADDRESS"},
-                                                             {u"EditConditions", u"IdentifiersOnly"}};
+  const std::map<std::u16string, std::u16string> intranet = {
+      {u"AllowedCommands", u"edit, nav"}, {u"AllowedTables", u"ADDRESS"}, {u"EditConditions", u"IdentifiersOnly"}};
   const Case cases[] = {
       // Commands, compared ignoring case; nav links have no table.
       {intranet, u"x://edit/ADDRESS/0xAD000000000000000000000000000001", ""},
@@ -59,7 +58,9 @@ TEST(LinkPolicy, RefusesByTheFirstRuleThatNamesTheLink) {
       {{{u"AllowedTables", u"ADDRESS"}}, u"x://new/EMAILSTORE?SUBJECT=Hi", "AllowedTables"},
       {{{u"AllowedTables", u"ADDRESS"}}, u"x://view/pKvoxCalendar.KvoxCalendarView", ""},
       {{{u"AllowedComponents", u"pKvoxCalendar.KvoxCalendarView"}}, u"x://view/pKvoxCalendar.KvoxCalendarView", ""},
-      {{{u"AllowedComponents", u"pKvoxCalendar.KvoxCalendarView"}}, u"x://view/pQXRoxList.QXRoxList", "AllowedComponents"},
+      {{{u"AllowedComponents", u"pKvoxCalendar.KvoxCalendarView"}},
+       u"x://view/pQXRoxList.QXRoxList",
+       "AllowedComponents"},
       {{{u"AllowedComponents", u"pKvoxCalendar.KvoxCalendarView"}}, u"x://new/ADDRESS?NAME=x", ""},
       // The whole link's length, in characters.
       {{{u"MaxLinkLength", u"20"}}, u"x://new/ADDRESS?A=12", ""},
@@ -97,9 +98,10 @@ TEST(LinkPolicy, AValueItCannotReadRefusesEveryLink) {
 
 TEST(LinkPolicy, TheRecordListOfAnEditLinkIsAComponentLikeAnyOther) {
   EXPECT_FALSE(CheckComponentPolicy(Policy({}), u"pQXRoxList.QXRoxList"));
-  EXPECT_FALSE(CheckComponentPolicy(Policy({{u"AllowedComponents", u"pqxroxlist.qxroxlist"}}), u"pQXRoxList.QXRoxList"));
-  const std::optional<PolicyRefusal> refusal =
-      CheckComponentPolicy(Policy({{u"AllowedComponents", u"pKvoxCalendar.KvoxCalendarView"}}), u"pQXRoxList.QXRoxList");
+  EXPECT_FALSE(
+      CheckComponentPolicy(Policy({{u"AllowedComponents", u"pqxroxlist.qxroxlist"}}), u"pQXRoxList.QXRoxList"));
+  const std::optional<PolicyRefusal> refusal = CheckComponentPolicy(
+      Policy({{u"AllowedComponents", u"pKvoxCalendar.KvoxCalendarView"}}), u"pQXRoxList.QXRoxList");
   ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->LogText(),
             u"Die Richtlinie erlaubt diesen Aufruf-Link nicht (AllowedComponents): die Komponente "

@@ -211,18 +211,33 @@ TEST_F(LauncherWindowsTest, ExpandsWindowsOwnTempWhenNoneIsGiven) {
 
 // ---------------------------------------------------------------- ANSI code page, caption, formats
 
-TEST_F(LauncherWindowsTest, WritesTheLogInTheAnsiCodePageWithBestFitLetters) {
+TEST_F(LauncherWindowsTest, WritesTheLogInTheAnsiCodePageWithoutBestFit) {
   for (const char* locale : {kEnglish, kGerman}) {
     SCOPED_TRACE(locale);
-    Launch launch(" \"x:/edit/Größe ő Ł € „x“\"");
+    Launch launch(" \"x:/edit/Größe ő Ł € „x“ Ａdmin＂\"");
     launch.locale = locale;
     const Outcome outcome = Start(launch);
-    // Windows-1252: ö F6, ß DF, € 80, „ 84, “ 93; ő and Ł have no place in it and become o and L.
+    // Windows-1252: ö F6, ß DF, € 80, „ 84, “ 93. ő, Ł and the fullwidth lookalikes have no place in it:
+    // each becomes "?", never the plain letter or a real quote.
     EXPECT_NE(outcome.log.find(": LaunchTarnvik: x:/edit/Gr\xF6\xDF"
-                               "e o L \x80 \x84x\x93\r\n"),
+                               "e ? ? \x80 \x84x\x93 ?dmin?\r\n"),
               std::string::npos)
         << outcome.log;
   }
+}
+
+// A click adds a bounded amount to the log, however long its link.
+TEST_F(LauncherWindowsTest, CutsALongLinksLineAndNotesItsLength) {
+  const std::string link = "x://new/ADDRESS?NAME=" + std::string(20000, 'a') + "%0A";
+  Launch launch(" " + link);
+  const Outcome outcome = Start(launch);
+  const std::vector<std::string> lines = Lines(outcome.log);
+  ASSERT_FALSE(lines.empty()) << outcome.run.diagnostics;
+  const std::string& first = lines[0];
+  EXPECT_LE(first.size(), 4096u + 80u);
+  EXPECT_NE(first.find("LaunchTarnvik: x://new/ADDRESS?NAME=aaaa"), std::string::npos);
+  const std::string note = "... [gek\xFCrzt, " + std::to_string(15 + link.size()) + " Zeichen]";
+  EXPECT_TRUE(first.ends_with(note)) << first.substr(first.size() > 80 ? first.size() - 80 : 0);
 }
 
 TEST_F(LauncherWindowsTest, BoxCaptionIsTheSystemsLocalisedWordForError) {

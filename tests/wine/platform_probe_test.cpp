@@ -84,6 +84,7 @@ const char kTable[] =
     "ansi\t\\u201Equote\\u201C \\u2013 \\u2026\n"
     "ansi\t\\u4E2D\\u6587\n"
     "ansi\t\\uD83D.\n"
+    "ansi\t\\uFF21dmin\\uFF02 \\u00A0\\u2019\n"
     "datetime\tyyyy-mm-dd\thh:nn:ss\t2018\t5\t14\t13\t27\t41\t0\n"
     "datetime\tyyyy-mm-dd\thh:nn:ss\t2018\t5\t14\t0\t0\t0\t0\n"
     "datetime\tyyyy-mm-dd\thh:nn:ss\t2018\t5\t14\t0\t0\t0\t1\n"
