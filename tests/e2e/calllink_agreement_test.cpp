@@ -200,6 +200,13 @@ TEST_P(AgreementTest, ExplainPredictsWhatTheCrmReceives) {
         << "predicted: " << predicted[next].pattern << "\nreceived:  " << call.arguments;
     ++next;
   }
+  // A link the launcher answers before the CRM is asked anything is one explain refuses too, and a policy
+  // refusal names its rule.
+  if (c.exactCallNames && c.exactCallNames->empty()) {
+    EXPECT_FALSE(reachesCrm) << explained.out;
+    const bool policyBox = !c.boxes.empty() && c.boxes.front().starts_with("Ihr Administrator");
+    EXPECT_EQ(!Member(explained.out, "policy").empty(), policyBox) << explained.out;
+  }
   // Where neither a fault nor an answer of the CRM ends the command early, every certain call came.
   if (reachesCrm && c.faults.empty() && c.boxes.empty()) {
     for (; next < predicted.size(); ++next)
