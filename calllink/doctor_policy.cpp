@@ -1,7 +1,7 @@
 #include "calllink/doctor_policy.h"
 
 #include "launcher/ini_path.h"
-#include "launcher/link_policy.h"
+#include "launcher/policy_in_force.h"
 
 namespace calllink {
 

@@ -5,7 +5,7 @@
 #include "calllink/explanation_text.h"
 #include "calllink/launcher_location.h"
 #include "launcher/ini_path.h"
-#include "launcher/link_policy.h"
+#include "launcher/policy_in_force.h"
 #include "platform/file_system.h"
 
 namespace calllink {

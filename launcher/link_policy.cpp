@@ -6,7 +6,6 @@
 #include "base/hex.h"
 #include "base/link_format.h"
 #include "base/text.h"
-#include "platform/profile.h"
 
 namespace {
 
@@ -137,11 +136,6 @@ LinkPolicy ParseLinkPolicy(const std::function<std::u16string(std::u16string_vie
       unreadable(u"RefuseValues", refused);
   }
   return policy;
-}
-
-LinkPolicy ReadLinkPolicy(std::u16string_view iniPath) {
-  return ParseLinkPolicy(
-      [iniPath](std::u16string_view key) { return platform::ReadProfileString(iniPath, kPolicySection, key, u""); });
 }
 
 std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, std::u16string_view link) {

@@ -48,10 +48,8 @@ struct PolicyRefusal {
 };
 
 // Reads the policy through `readKey`, which answers a key's value in section [Policy] (empty when the
-// key is missing).
+// key is missing). Pure: ReadLinkPolicy (policy_in_force.h) reads an INI file with it.
 LinkPolicy ParseLinkPolicy(const std::function<std::u16string(std::u16string_view key)>& readKey);
-// The policy of an INI file (none without the file or the section).
-LinkPolicy ReadLinkPolicy(std::u16string_view iniPath);
 
 // The first rule that refuses the link, if any; looks at what every command hands the CRM before it
 // connects. A link too short to name a command is left to the launcher's own answer.

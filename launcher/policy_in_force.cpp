@@ -3,6 +3,7 @@
 #include "launcher/messages.h"
 #include "logging/logger.h"
 #include "platform/message_box.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -12,6 +13,11 @@ LinkPolicy& Stored() {
 }
 
 }  // namespace
+
+LinkPolicy ReadLinkPolicy(std::u16string_view iniPath) {
+  return ParseLinkPolicy(
+      [iniPath](std::u16string_view key) { return platform::ReadProfileString(iniPath, kPolicySection, key, u""); });
+}
 
 void SetPolicyInForce(LinkPolicy policy) {
   Stored() = std::move(policy);

@@ -2,7 +2,12 @@
 // a link's command runs and by a command that opens a component of its own accord.
 #pragma once
 
+#include <string_view>
+
 #include "launcher/link_policy.h"
+
+// The policy of an INI file (none without the file or the section).
+LinkPolicy ReadLinkPolicy(std::u16string_view iniPath);
 
 // Replaces the policy in force (start-up, and tests); without a call no link is restricted.
 void SetPolicyInForce(LinkPolicy policy);
