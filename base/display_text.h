@@ -18,6 +18,13 @@ constexpr bool IsBidiControl(char16_t c) {
   return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
+// Characters a reader cannot see or tell from others: bidirectional controls, zero-width characters,
+// the no-break space, the soft hyphen, line and paragraph separators and the byte-order mark.
+constexpr bool IsInvisibleCharacter(char16_t c) {
+  return IsBidiControl(c) || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF || c == 0x00A0 || c == 0x00AD ||
+         c == 0x2028 || c == 0x2029 || c == 0x180E;
+}
+
 // How many characters of link text a box shows at most, the "…" included.
 inline constexpr std::size_t kBoxLinkTextLimit = 80;
 

@@ -75,9 +75,24 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
     output.err += u"calllink build: the link format cannot carry this: " + Plain(error.Message()) + u"\n";
     return kExitFailed;
   }
+  // The link carries the texts exactly; whether the launcher hands them to the CRM as they are is
+  // explain's verdict, the same that `calllink explain` gives for the link.
+  const Explanation explanation = Explain(link);
+  if (!explanation.ReachesCrm()) {
+    output.err += u"calllink build: the launcher would not run this link: it shows the box \"" + *explanation.box +
+                  u"\", because " + Plain(explanation.reason) +
+                  (explanation.error ? u" (" + Plain(explanation.error->message) + u")" : u"") + u"\n";
+    return kExitFailed;
+  }
+  for (const Warning& warning : explanation.warnings) {
+    if (!warning.changesText) continue;
+    output.err += u"calllink build: the CRM would not receive the texts as given: " + Plain(warning.message) +
+                  u"\n  fix: " + Plain(warning.fix) + u"\n";
+    return kExitFailed;
+  }
   output.out += link + u"\n";
-  // What the link carries is exact; what the launcher then makes of it may still surprise.
-  for (const Warning& warning : Explain(link).warnings)
+  // What the launcher then makes of it may still surprise.
+  for (const Warning& warning : explanation.warnings)
     output.err += u"note: " + Plain(warning.message) + u"\n  fix: " + Plain(warning.fix) + u"\n";
   return kExitOk;
 }

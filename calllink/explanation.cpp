@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/link_format.h"
 #include "base/text.h"
+#include "calllink/link_repair.h"
 #include "calllink/link_warnings.h"
 #include "crm/record_lookup.h"
 #include "crm/views.h"
@@ -154,6 +155,14 @@ void ExplainNavigator(Explanation& e) {
       return;
     }
     Call(e, "ICrmQuery.Open", {Text(StoredViewStatement(part.name)), kTrue});
+    // The identifier goes into the statement as a binary literal, which needs whole bytes.
+    if (part.name.size() % 2 != 0) {
+      Refuse(e, kInvalidLinkMessage,
+             u"\"" + part.name +
+                 u"\" has an odd number of hexadecimal digits: the CRM rejects the statement's binary literal, "
+                 u"and the error ends the command");
+      return;
+    }
     Call(e, "ICrmView.SetParameters", {Text(kStoredParametersPlaceholder)}, u"when the view exists");
     return;
   }
@@ -196,7 +205,9 @@ void RouteLink(Explanation& e, const LinkPolicy& policy) {
 
 }  // namespace
 
-Explanation Explain(std::u16string_view link, const LinkPolicy& policy) {
+namespace {
+
+Explanation ExplainAsGiven(std::u16string_view link, const LinkPolicy& policy) {
   Explanation e;
   e.link = link;
   // The launcher's own boundary: an error ends the command with the invalid-link box and a log line.
@@ -210,6 +221,31 @@ Explanation Explain(std::u16string_view link, const LinkPolicy& policy) {
     Refuse(e, kInvalidLinkMessage, u"the launcher raises an error on this link");
   }
   for (Warning& warning : FindWarnings(e)) e.warnings.push_back(std::move(warning));
+  return e;
+}
+
+}  // namespace
+
+Explanation Explain(std::u16string_view link, const LinkPolicy& policy) {
+  Explanation e = ExplainAsGiven(link, policy);
+  if (std::optional<LinkRepair> repair = RepairMangledLink(link)) {
+    const Explanation repaired = ExplainAsGiven(repair->link, policy);
+    RepairedLink& part = e.repair.emplace();
+    part.link = repair->link;
+    std::u16string what;
+    for (const RepairStep& step : repair->steps) {
+      part.changes.emplace_back(step.code, step.message);
+      what += (what.empty() ? u"" : u"; ") + step.message;
+    }
+    part.reachesCrm = repaired.ReachesCrm();
+    part.box = repaired.box;
+    part.reason = repaired.reason;
+    e.warnings.insert(e.warnings.begin(),
+                      Warning{"mangled-link", u"the link was changed on its way to the click: " + what,
+                              u"the link most likely was: " + repair->link});
+  } else if (std::optional<ManglingHint> hint = TrailingPunctuationHint(link)) {
+    e.warnings.push_back({"trailing-punctuation", hint->message, u"if so, the link is: " + hint->likelyLink});
+  }
   return e;
 }
 

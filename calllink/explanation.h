@@ -42,6 +42,9 @@ struct Warning {
   std::string code;  // stable, for scripts: "item-without-equals", ...
   std::u16string message;
   std::u16string fix;
+  // The CRM would not receive a text as the link seems to write it (a text that reads as a typed
+  // value, say): calllink build refuses such a link.
+  bool changesText = false;
 };
 
 struct NewExplanation {
@@ -74,6 +77,16 @@ struct NavigatorExplanation {
   std::vector<NavigatorLevel> levels;
 };
 
+// What the link most likely was before a mail program or gateway changed it, and the launcher's verdict
+// on that link.
+struct RepairedLink {
+  std::u16string link;
+  std::vector<std::pair<std::string, std::u16string>> changes;  // code, what happened
+  bool reachesCrm = false;
+  std::optional<std::u16string> box;
+  std::u16string reason;
+};
+
 enum class Route { kInvalid, kRecord, kNavigator };
 
 struct Explanation {
@@ -96,6 +109,7 @@ struct Explanation {
   std::optional<RaisedError> error;
   std::optional<PolicyRefusal> policyRefusal;  // the administrator's rule that refuses the link
   std::vector<Warning> warnings;
+  std::optional<RepairedLink> repair;
 
   // True when the command is handed to the CRM; false when the launcher answers with a box before.
   bool ReachesCrm() const { return !box.has_value(); }

@@ -146,6 +146,18 @@ std::string RenderJson(const Explanation& e) {
                           .Str("detail", e.policyRefusal->detail)
                           .Str("log", e.policyRefusal->LogText())
                           .Done());
+  if (e.repair) {
+    Object repair;
+    repair.Str("link", e.repair->link)
+        .Raw("changes",
+             Array(e.repair->changes,
+                   [](const std::pair<std::string, std::u16string>& change) {
+                     return Object().Raw("code", AsciiString(change.first)).Str("message", change.second).Done();
+                   }))
+        .Bool("reachesCrm", e.repair->reachesCrm);
+    if (e.repair->box) repair.Str("box", *e.repair->box).Str("reason", e.repair->reason);
+    out.Raw("repair", repair.Done());
+  }
   out.Raw("warnings", Array(e.warnings, [](const Warning& w) {
             return Object().Raw("code", AsciiString(w.code)).Str("message", w.message).Str("fix", w.fix).Done();
           }));

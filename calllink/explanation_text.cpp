@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/display_text.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "launcher/messages.h"
@@ -144,9 +145,15 @@ std::u16string Plain(std::u16string_view text) {
       case u'\n': out += u"\\n"; break;
       case u'\t': out += u"\\t"; break;
       default:
-        if (c < 0x20 || c == 0x7F) {
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) {
           char buffer[16];
           std::snprintf(buffer, sizeof buffer, "\\u{%X}", static_cast<unsigned>(c));
+          out += Ascii(buffer);
+        } else if (IsInvisibleCharacter(c)) {
+          // Shown, not printed: a right-to-left mark would turn the line around, a no-break space would
+          // pass for a space.
+          char buffer[16];
+          std::snprintf(buffer, sizeof buffer, "<U+%04X>", static_cast<unsigned>(c));
           out += Ascii(buffer);
         } else {
           out += c;
@@ -232,6 +239,16 @@ std::u16string RenderText(const Explanation& e) {
     out += u"  because " + Plain(e.reason) + u"\n";
     if (e.error) out += u"  log: ERROR - " + Plain(e.error->LogText()) + u"\n";
     if (e.policyRefusal) out += u"  log: ERROR - " + Plain(e.policyRefusal->LogText()) + u"\n";
+  }
+  if (e.repair) {
+    out += u"\nthis link was most likely changed on its way to the click:\n";
+    for (const auto& change : e.repair->changes) out += u"  - " + Plain(change.second) + u"\n";
+    out += u"repaired link: " + Plain(e.repair->link) + u"\n";
+    if (e.repair->reachesCrm)
+      out += u"  verdict for it: the command reaches the CRM (explain the repaired link for the details)\n";
+    else
+      out += u"  verdict for it: the launcher shows the box " + QuotedText(e.repair->box.value_or(u"")) +
+             u", because " + Plain(e.repair->reason) + u"\n";
   }
   if (!e.warnings.empty()) {
     out += u"\nwarnings:\n";

@@ -16,8 +16,10 @@ std::u16string RenderText(const Explanation& explanation);
 std::u16string ValueText(const Variant& value);
 // A text in double quotes, with \r, \n, \t, \" and \\ and other control characters as \u{...} escapes.
 std::u16string QuotedText(std::u16string_view text);
-// A text as it is but for \r, \n, \t and other control characters, written as escapes: whatever a link
-// holds cannot break the lines of the explanation or reach the terminal as a control sequence.
+// A text as it is but for \r, \n, \t and other control characters, written as escapes, and invisible
+// characters (bidirectional controls, zero-width characters, the no-break space, ...) shown as <U+200F>:
+// whatever a link holds cannot break or reorder the lines of the explanation, hide in them, or reach
+// the terminal as a control sequence.
 std::u16string Plain(std::u16string_view text);
 
 }  // namespace calllink

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "base/display_text.h"
+#include "base/hex.h"
 #include "base/link_format.h"
 #include "base/text.h"
 #include "values/typed_values.h"
@@ -20,6 +22,9 @@ class Collector {
  public:
   void Add(std::string code, std::u16string message, std::u16string fix) {
     warnings_.push_back({std::move(code), std::move(message), std::move(fix)});
+  }
+  void AddChangingText(std::string code, std::u16string message, std::u16string fix) {
+    warnings_.push_back({std::move(code), std::move(message), std::move(fix), true});
   }
   std::vector<Warning> Take() { return std::move(warnings_); }
 
@@ -97,11 +102,70 @@ std::optional<std::u16string_view> MeantTypeWord(std::u16string_view word) {
   return std::nullopt;
 }
 
+// Type words people expect that the launcher does not know, and what to write instead.
+struct ExpectedTypeWord {
+  std::u16string_view word;
+  std::u16string_view instead;
+};
+constexpr ExpectedTypeWord kExpectedTypeWords[] = {
+    {u"bool", u"there is no boolean type: write int(1) or int(0), or the text the field expects"},
+    {u"boolean", u"there is no boolean type: write int(1) or int(0), or the text the field expects"},
+    {u"integer", u"write int(...)"},
+    {u"long", u"write int(...) (32 bits)"},
+    {u"short", u"write int(...)"},
+    {u"double", u"write float(...)"},
+    {u"real", u"write float(...)"},
+    {u"number", u"write int(...) or float(...)"},
+    {u"decimal", u"write float(...)"},
+    {u"currency", u"write float(...)"},
+    {u"string", u"a text needs no type word: write the text itself"},
+    {u"str", u"a text needs no type word: write the text itself"},
+    {u"text", u"a text needs no type word: write the text itself"},
+    {u"time", u"write datetime(yyyy-mm-ddThh:nn:ss); there is no time-only type"},
+    {u"timestamp", u"write datetime(yyyy-mm-ddThh:nn:ss)"},
+    {u"uuid", u"write guid(0x...) with the identifier's bytes in hexadecimal"},
+};
+
+std::optional<std::u16string_view> InsteadOfExpectedTypeWord(std::u16string_view word) {
+  for (const ExpectedTypeWord& expected : kExpectedTypeWords)
+    if (word == expected.word) return expected.instead;
+  return std::nullopt;
+}
+
+// A typed value written as type(argument) and nothing else: all of the text is what the type reads.
+bool IsWholeTypedValue(std::u16string_view text) {
+  const std::size_t open = text.find(u'(');
+  return open != std::u16string_view::npos && text.size() > open + 1 && text.back() == u')' &&
+         text.find_first_of(u"()", open + 1) == text.size() - 1;
+}
+
 // The argument of a typed value: after the type word up to the next parenthesis.
 std::u16string_view TypedArgument(std::u16string_view text) {
   const std::size_t open = text.find_first_of(u"()");
   const std::u16string_view rest = text.substr(open + 1);
   return rest.substr(0, rest.find_first_of(u"()"));
+}
+
+std::optional<char16_t> InvisibleCharacterIn(std::u16string_view text) {
+  for (const char16_t c : text)
+    if (IsInvisibleCharacter(c)) return c;
+  return std::nullopt;
+}
+
+std::u16string CodePoint(char16_t c) {
+  std::u16string out = u"U+";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kUpperHexDigits[(c >> shift) & 15];
+  return out;
+}
+
+// A table or a field name with a character nobody sees: it matches no table or field of the CRM, and
+// the link looks right to whoever checks it.
+void CheckInvisible(Collector& out, std::u16string_view what, std::u16string_view text) {
+  if (const std::optional<char16_t> c = InvisibleCharacterIn(text))
+    out.Add("invisible-character",
+            std::u16string(what) + u" holds the invisible character <" + CodePoint(*c) +
+                u"> (a bidirectional control, a zero-width character, a no-break space or a soft hyphen)",
+            u"retype the name; explain shows such characters as <U+....>");
 }
 
 void CheckItems(Collector& out, const std::u16string& parameterText, bool isNew) {
@@ -112,6 +176,7 @@ void CheckItems(Collector& out, const std::u16string& parameterText, bool isNew)
   const ParameterList items = ParseParameterList(parameterText);
   for (int i = 0; i < items.Count(); ++i) {
     const std::u16string& item = items.Item(i);
+    CheckInvisible(out, u"the name " + Q(items.NameView(i)), items.NameView(i));
     if (item.empty())
       out.Add("empty-item",
               u"item " + Utf8ToUtf16(std::to_string(i + 1)) +
@@ -157,7 +222,18 @@ void CheckNewItems(Collector& out, const Explanation& e) {
               u"give each field once");
     if (EqualsIgnoringAsciiCase(item.name, u"END_DT")) endGiven = true;
     if (const auto word = TypeWordOf(item.text)) {
-      if (const auto meant = MeantTypeWord(*word))
+      if (IsTypeWord(*word) && !IsWholeTypedValue(item.text))
+        out.AddChangingText("typed-not-as-written",
+                            Q(item.text) + u" reads as a typed value: " + name + u" gets the " + *word +
+                                u" in the first parentheses only, and the rest of the text is dropped",
+                            u"write the typed value alone, " + *word +
+                                u"(...), or, for a text, keep it from "
+                                u"beginning with a type word and \"(\" (a text of that form cannot travel)");
+      if (const auto instead = InsteadOfExpectedTypeWord(*word))
+        out.Add("unknown-type-word",
+                Q(item.text) + u" arrives as the text " + Q(item.text) + u": the launcher knows no type " + Q(*word),
+                std::u16string(*instead) + u"; the type words are date, datetime, int, float, guid");
+      else if (const auto meant = MeantTypeWord(*word))
         out.Add("misspelt-type",
                 Q(item.text) + u" is no typed value: the type word " + Q(*word) + u" is unknown, so " + name +
                     u" gets the text",
@@ -185,6 +261,7 @@ void CheckNewItems(Collector& out, const Explanation& e) {
 }
 
 void CheckRecordCommand(Collector& out, const Explanation& e) {
+  CheckInvisible(out, u"the table " + Q(e.table), e.table);
   if (e.table.find(u'%') != std::u16string::npos)
     out.Add("table-percent", u"the table segment is never decoded: " + Q(e.table) + u" is used as written",
             u"write the table name as it is");
@@ -205,6 +282,11 @@ void CheckRecordCommand(Collector& out, const Explanation& e) {
     if (e.parameterText.empty())
       out.Add("empty-filter", u"edit without a filter: the lookup's condition is empty and the CRM rejects it",
               u"give a record identifier (0x...) or a filter, e.g. NAME='M%C3%BCller'");
+    if (std::count(e.parameterText.begin(), e.parameterText.end(), u'\'') % 2 != 0)
+      out.Add("unbalanced-quotes",
+              u"the condition holds an odd number of \"'\": a quote inside a text is most likely not doubled, and "
+              u"the CRM answers a syntax error",
+              u"write a quote inside a text twice, as SQL does: NAME = 'O''Neil'");
     if (e.parameterText.find(u'&') != std::u16string::npos)
       out.Add("filter-ampersand", u"when several records match, the list component gets the filter cut at \"&\"",
               u"write the filter without \"&\"");

@@ -302,3 +302,76 @@ TEST(BuiltLinks, HandTheCrmExactlyTheirTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The JSON string calllink wrote, as text: its own escapes only (\" \\ \r \n \t and \u00XX).
+std::string JsonText(std::string_view quoted) {
+  std::string text;
+  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+    if (quoted[i] != '\\') {
+      text += quoted[i];
+      continue;
+    }
+    const char e = quoted[++i];
+    if (e == 'u') {
+      text += static_cast<char>(std::stoi(std::string(quoted.substr(i + 1, 4)), nullptr, 16));
+      i += 4;
+    } else {
+      text += e == 'r' ? '\r' : e == 'n' ? '\n' : e == 't' ? '\t' : e;
+    }
+  }
+  return text;
+}
+
+// What the CRM received, the clock's readings aside.
+std::vector<std::string> Received(const CaseRun& run) {
+  std::vector<std::string> calls;
+  for (const JournalCall& call : run.journal.calls) calls.push_back(call.name + " " + call.arguments);
+  return calls;
+}
+
+}  // namespace
+
+// Links as mail programs and gateways hand them on: the link explain repairs them to makes the CRM
+// receive what the link before the damage makes it receive.
+TEST(RepairedLinks, HandTheCrmWhatTheOriginalHands) {
+  const struct {
+    std::string original;
+    std::string mangled;
+  } cases[] = {
+      {"tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel", "tarnvik://new/ADDRESS?NAME=Kurz&amp;CITY=Kiel"},
+      {"tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel", "<tarnvik://new/ADDRESS?NAME=Kurz&\r\n CITY=Kiel>."},
+      {"tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel", "tarnvik://new/ADDRESS?NAME=Kurz%0D%0A&CITY=Kiel"},
+      {"tarnvik://edit/ADDRESS/NAME%20=%20'M%C3%BCller'", "tarnvik://edit/ADDRESS/NAME%20=%20‘M%C3%BCller’"},
+      {"tarnvik://edit/ADDRESS/NAME%20=%20'M%C3%BCller'", "„tarnvik://edit/ADDRESS/NAME%2 0=%20'M%C3%BCller'“"},
+      {"tarnvik://nav/Sales/Region/North",
+       "https://eur01.safelinks.protection.outlook.com/?url=tarnvik%3A%2F%2Fnav%2FSales%2FRegion%2FNorth&data=05"},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mangled);
+    const Calllink explained = RunCalllink({"explain", "--json", c.mangled});
+    const std::string repair = Member(explained.out, "repair");
+    ASSERT_FALSE(repair.empty()) << explained.out;
+    EXPECT_EQ(Member(repair, "reachesCrm"), "true");
+    const std::string repaired = JsonText(Member(repair, "link"));
+    EXPECT_EQ(repaired, c.original);
+
+    std::unique_ptr<LauncherDriver> driver = MakeNativeDriver();
+    E2eCase launch;
+    launch.link = repaired;
+    const fs::path repairedDir = CaseDir("repaired_" + std::to_string(index));
+    const CaseRun fromRepaired = RunCase(*driver, launch, repairedDir);
+    launch.link = c.original;
+    const fs::path originalDir = CaseDir("original_" + std::to_string(index++));
+    const CaseRun fromOriginal = RunCase(*driver, launch, originalDir);
+    EXPECT_EQ(fromRepaired.launch.boxes, fromOriginal.launch.boxes);
+    EXPECT_EQ(Received(fromRepaired), Received(fromOriginal));
+    EXPECT_FALSE(Received(fromRepaired).empty());
+    if (!HasFailure()) {
+      fs::remove_all(repairedDir);
+      fs::remove_all(originalDir);
+    }
+  }
+}

@@ -64,6 +64,15 @@ TEST(CalllinkCommands, AnswerWithExitCodesAndTheRightStream) {
       {{u"build", u"edit", u"ADDRESS"}, kExitUsage, "", "one filter or identifier"},
       {{u"build", u"new", u"ADDRESS", u"--scheme"}, kExitUsage, "", "--scheme needs a value"},
       {{u"build", u"new", u"ADDRESS", u"--schema=x"}, kExitUsage, "", "unknown option"},
+      // build signs off no link the launcher refuses or hands over otherwise than given.
+      {{u"build", u"new", u"APPOINTMENT", u"KEYWORD=Date(2018)"}, kExitFailed, "", "StrToDateISO"},
+      {{u"build", u"nav", u"0x0A0"}, kExitFailed, "", "odd number of hexadecimal digits"},
+      {{u"build", u"new", u"ADDRESS", u"NOTE=int(42) Stück"}, kExitFailed, "", "reads as a typed value"},
+      {{u"build", u"new", u"ADDRESS", u"FLAG=bool(true)"}, kExitOk, "FLAG=bool(true)", "there is no boolean type"},
+      {{u"build", u"edit", u"ADDRESS", u"NAME = 'O'Neil'"}, kExitOk, "O'Neil", "write a quote inside a text twice"},
+      {{u"build", u"edit", u"ADDRESS", u"NAME = 'O''Neil'"}, kExitOk, "O''Neil", ""},
+      // explain judges by a policy when given one.
+      {{u"explain", u"--ini", u"/nonexistent/launcher.ini", u"tarnvik://nav/Sales"}, kExitUsage, "", "no file"},
   };
   for (const auto& c : cases) {
     std::string shown;

@@ -78,6 +78,9 @@ TEST(ExplanationText, TellsAPersonWhatHappens) {
 TEST(ExplanationText, EscapesControlCharacters) {
   EXPECT_EQ(U8(Plain(u"a\r\n\t\x1B[31m\x7F\"\\")), "a\\r\\n\\t\\u{1B}[31m\\u{7F}\"\\");
   EXPECT_EQ(U8(QuotedText(u"a\"\\\n")), "\"a\\\"\\\\\\n\"");
+  // Characters nobody sees are shown by their code point; a right-to-left mark cannot turn a line.
+  EXPECT_EQ(U8(Plain(u"N\u200FA\u202EM\u00A0E\u00AD\u200B\uFEFF\u0085")),
+            "N<U+200F>A<U+202E>M<U+00A0>E<U+00AD><U+200B><U+FEFF>\\u{85}");
   for (const char16_t* link : {u"tarnvik://edit/ADDRESS/A%0D%0A%1B[31m", u"t\x1B\n://new/ADDRESS?N%0A=a%250A&x\x1B",
                                u"tarnvik://nav/a%0Ab/c%1Bd", u"tarnvik://new/ADDRESS?N=int(%1B)", u"a\r\nb"}) {
     const std::u16string text = RenderText(Explain(link));

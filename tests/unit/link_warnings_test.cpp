@@ -46,7 +46,7 @@ TEST(LinkWarnings, NameWhatAWriterMostLikelyDidNotMean) {
       {u"tarnvik://new/ADDRESS?NAME=50%25%20Rabatt", {"percent-eaten"}},
       {u"tarnvik://new/ADDRESS?NAME=100%25", {"percent-eaten"}},
       {u"tarnvik://new/ADDRESS?NAME=%25C3", {"percent-changed"}},
-      {u"tarnvik://edit/ADDRESS/NAME%20LIKE%20'A%'", {"percent-eaten"}},
+      {u"tarnvik://edit/ADDRESS/NAME%20LIKE%20'A%'", {"percent-eaten", "unbalanced-quotes"}},
       {u"tarnvik://new/ADDRESS?TemplateGUID=0x0A%25", {}},  // a template value is decoded once only
       // Typed values.
       {u"tarnvik://new/ADDRESS?D=datetim(2018-05-14T09:00:00)", {"misspelt-type"}},
@@ -54,6 +54,23 @@ TEST(LinkWarnings, NameWhatAWriterMostLikelyDidNotMean) {
       {u"tarnvik://new/ADDRESS?N=hello(world)", {}},
       {u"tarnvik://new/ADDRESS?T=float(1.5)", {"float-locale"}},
       {u"tarnvik://new/ADDRESS?T=float(15E-1)", {}},
+      // Type words people expect; texts that read as typed values but are not one whole.
+      {u"tarnvik://new/ADDRESS?F=bool(true)", {"unknown-type-word"}},
+      {u"tarnvik://new/ADDRESS?F=Boolean(1)", {"unknown-type-word"}},
+      {u"tarnvik://new/ADDRESS?N=integer(5)", {"unknown-type-word"}},
+      {u"tarnvik://new/ADDRESS?N=double(1)", {"unknown-type-word"}},
+      {u"tarnvik://new/ADDRESS?T=string(abc)", {"unknown-type-word"}},
+      {u"tarnvik://new/ADDRESS?T=time(09:00)", {"unknown-type-word"}},
+      {u"tarnvik://new/ADDRESS?NOTE=int(42)%2520St%25C3%25BCck", {"typed-not-as-written"}},
+      {u"tarnvik://new/ADDRESS?N=int(4(2))", {"typed-not-as-written"}},
+      {u"tarnvik://new/ADDRESS?D=date(2018-05-14", {"typed-not-as-written"}},
+      // Quotes in a condition: SQL doubles a quote inside a text.
+      {u"tarnvik://edit/ADDRESS/NAME%20=%20'O'Neil'", {"unbalanced-quotes"}},
+      {u"tarnvik://edit/ADDRESS/NAME%20=%20'O''Neil'", {}},
+      // Characters nobody sees, in a table or a name.
+      {u"tarnvik://new/ADDRESS\u200B?NAME=a", {"invisible-character"}},  // the table is never decoded
+      {u"tarnvik://new/ADDRESS?NA%E2%80%8FME=a", {"invisible-character"}},
+      {u"tarnvik://view/C.V?%C2%A0A=1", {"invisible-character"}},
       // Values the record overwrites or drops.
       {u"tarnvik://new/APPOINTMENT?END_DT=datetime(2018-05-14T10:00:00)", {"end-without-start"}},
       {u"tarnvik://new/ADDRESS?NAME=a&CITY=b&name=c", {"field-twice"}},
