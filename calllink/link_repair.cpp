@@ -93,9 +93,9 @@ class Repairer {
 
   // <link>, <URL:link>, "link", “link”, „link“, 'link', «link», (link): written around it in a mail.
   void Enclosing() {
-    static constexpr std::u16string_view kPairs[][2] = {
-        {u"<URL:", u">"}, {u"<", u">"},   {u"\"", u"\""}, {u"“", u"”"}, {u"„", u"“"}, {u"„", u"”"},
-        {u"‘", u"’"},     {u"'", u"'"},   {u"«", u"»"},   {u"»", u"«"}, {u"‚", u"‘"}, {u"(", u")"}};
+    static constexpr std::u16string_view kPairs[][2] = {{u"<URL:", u">"}, {u"<", u">"}, {u"\"", u"\""}, {u"“", u"”"},
+                                                        {u"„", u"“"},     {u"„", u"”"}, {u"‘", u"’"},   {u"'", u"'"},
+                                                        {u"«", u"»"},     {u"»", u"«"}, {u"‚", u"‘"},   {u"(", u")"}};
     for (bool changed = true; changed;) {
       changed = false;
       // <link>. or "link", : the sentence's punctuation after the closing bracket or quote.
@@ -119,13 +119,15 @@ class Repairer {
         const std::u16string inner = link_.substr(open.size(), link_.size() - open.size() - close.size());
         if (!LooksLikeCallLink(inner) && !IsWebUrl(inner)) continue;
         link_ = inner;
-        Step(open == u"<" || open == u"<URL:" ? "angle-brackets" : open == u"(" ? "parentheses" : "quotes",
+        Step(open == u"<" || open == u"<URL:" ? "angle-brackets"
+             : open == u"("                   ? "parentheses"
+                                              : "quotes",
              u"the link was written in " + std::u16string(open) + u"..." + std::u16string(close));
         changed = true;
       }
       // A closing parenthesis of the sentence: one more ")" than "(" at the end.
-      if (!link_.empty() && link_.back() == u')' && std::count(link_.begin(), link_.end(), u')') >
-                                                         std::count(link_.begin(), link_.end(), u'(')) {
+      if (!link_.empty() && link_.back() == u')' &&
+          std::count(link_.begin(), link_.end(), u')') > std::count(link_.begin(), link_.end(), u'(')) {
         link_.pop_back();
         Step("parentheses", u"a \")\" of the sentence around the link followed it");
         changed = true;
@@ -159,10 +161,10 @@ class Repairer {
 
   // &amp; and its kin: a link copied from the source of an HTML mail.
   void HtmlEntities() {
-    static constexpr std::u16string_view kEntities[][2] = {
-        {u"&amp;", u"&"},  {u"&#38;", u"&"}, {u"&#x26;", u"&"}, {u"&quot;", u"\""}, {u"&#34;", u"\""},
-        {u"&#x22;", u"\""}, {u"&apos;", u"'"}, {u"&#39;", u"'"}, {u"&#x27;", u"'"},  {u"&lt;", u"<"},
-        {u"&gt;", u">"}};
+    static constexpr std::u16string_view kEntities[][2] = {{u"&amp;", u"&"},   {u"&#38;", u"&"},  {u"&#x26;", u"&"},
+                                                           {u"&quot;", u"\""}, {u"&#34;", u"\""}, {u"&#x22;", u"\""},
+                                                           {u"&apos;", u"'"},  {u"&#39;", u"'"},  {u"&#x27;", u"'"},
+                                                           {u"&lt;", u"<"},    {u"&gt;", u">"}};
     std::u16string out;
     bool changed = false;
     for (std::size_t i = 0; i < link_.size();) {
@@ -275,30 +277,24 @@ class Repairer {
     for (std::size_t i = 0; i < link_.size(); ++i) {
       out += link_[i];
       if (link_[i] != u'%') continue;
-      // Up to two hexadecimal digits, with spaces between them.
+      // Two hexadecimal digits with spaces before or between them.
       std::size_t j = i + 1;
-      int digits = 0;
-      std::u16string escape;
-      while (j < link_.size() && digits < 2) {
+      std::u16string digits;
+      bool skipped = false;
+      while (j < link_.size() && digits.size() < 2) {
         if (IsHex(link_[j])) {
-          escape += link_[j++];
-          ++digits;
-        } else if (IsSpace(link_[j]) && digits < 2) {
-          std::size_t k = j;
-          while (k < link_.size() && IsSpace(link_[k])) ++k;
-          if (k < link_.size() && IsHex(link_[k])) {
-            j = k;
-            changed = true;
-          } else {
-            break;
-          }
+          digits += link_[j++];
+        } else if (IsSpace(link_[j])) {
+          while (j < link_.size() && IsSpace(link_[j])) ++j;
+          skipped = true;
         } else {
           break;
         }
       }
-      if (digits == 2) {
-        out += escape;
+      if (digits.size() == 2 && skipped) {
+        out += digits;
         i = j - 1;
+        changed = true;
       }
     }
     if (!changed) return;
@@ -313,8 +309,8 @@ class Repairer {
     const std::size_t start = static_cast<std::size_t>(segments[4].data() - link_.data());
     std::u16string condition(segments[4]);
     bool changed = false;
-    for (const std::u16string_view quote : {u"‘", u"’", u"‚", u"%E2%80%98", u"%E2%80%99", u"%E2%80%9A", u"%e2%80%98",
-                                            u"%e2%80%99", u"%e2%80%9a"}) {
+    for (const std::u16string_view quote :
+         {u"‘", u"’", u"‚", u"%E2%80%98", u"%E2%80%99", u"%E2%80%9A", u"%e2%80%98", u"%e2%80%99", u"%e2%80%9a"}) {
       for (std::size_t at; (at = condition.find(quote)) != std::u16string::npos;) {
         condition.replace(at, quote.size(), u"'");
         changed = true;

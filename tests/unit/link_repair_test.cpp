@@ -51,14 +51,18 @@ TEST(RepairMangledLink, UndoesWhatMailProgramsDoAloneAndCombined) {
       {u"tarnvik://edit/ADDRESS/NAME%20=%20%E2%80%98Kurz%E2%80%99", kEdit, {"typographic-quotes"}},
       {u"https://eur01.safelinks.protection.outlook.com/?url=tarnvik%3A%2F%2Fnew%2FADDRESS%3FNAME%3DKurz%26CITY%3DKiel"
        u"&data=05%7C01&reserved=0",
-       kNew, {"gateway"}},
-      {u"https://click.example.com/track?u=tarnvik%3A%2F%2Fedit%2FADDRESS%2FNAME%2520%3D%2520%27Kurz%27", kEdit,
+       kNew,
+       {"gateway"}},
+      {u"https://click.example.com/track?u=tarnvik%3A%2F%2Fedit%2FADDRESS%2FNAME%2520%3D%2520%27Kurz%27",
+       kEdit,
        {"gateway"}},
       // Combined: a gateway's URL in angle brackets, from an HTML mail, wrapped over two lines.
       {u"<https://gw.example/?q=1&amp;url=tarnvik%3A%2F%2Fnew%2FADDRESS%3FNAME%3DKurz%26\r\n"
        u"CITY%3DKiel>.",
-       kNew, {"punctuation", "angle-brackets", "line-break", "gateway"}},
-      {u" <tarnvik://new/ADDRESS?NAME=Kurz&amp;\r\n CITY=Kiel> ", kNew,
+       kNew,
+       {"punctuation", "angle-brackets", "line-break", "gateway"}},
+      {u" <tarnvik://new/ADDRESS?NAME=Kurz&amp;\r\n CITY=Kiel> ",
+       kNew,
        {"surrounding-space", "angle-brackets", "html-entity", "line-break"}},
   };
   for (const auto& c : cases) {
@@ -77,17 +81,16 @@ TEST(RepairMangledLink, UndoesWhatMailProgramsDoAloneAndCombined) {
 
 TEST(RepairMangledLink, LeavesLinksThatCouldBeMeantAlone) {
   for (const char16_t* link : {
-           kNew, kEdit, kNav,
-           u"tarnvik://new/ADDRESS?NAME=Gr%25C3%25BCn%2520%2526%2520Partner&CITY=L%25C3%25BCbeck",
-           u"tarnvik://new/ADDRESS?NAME=Neu Partner&CITY=Kiel",      // a raw space inside a value
-           u"tarnvik://new/ADDRESS?NOTE=a%20&CITY=Kiel",             // a value may end in a space
+           kNew, kEdit, kNav, u"tarnvik://new/ADDRESS?NAME=Gr%25C3%25BCn%2520%2526%2520Partner&CITY=L%25C3%25BCbeck",
+           u"tarnvik://new/ADDRESS?NAME=Neu Partner&CITY=Kiel",  // a raw space inside a value
+           u"tarnvik://new/ADDRESS?NOTE=a%20&CITY=Kiel",         // a value may end in a space
            u"tarnvik://new/APPOINTMENT?START_DT=datetime(2018-05-14T09:00:00)",
            u"tarnvik://edit/ADDRESS/NAME%20=%20'O''Neil'",
            u"tarnvik://edit/ADDRESS/NAME%20LIKE%20'A%25'%20AND%20CITY%20=%20'Kiel'",
            u"tarnvik://view/pKvoxCalendar.KvoxCalendarView?%22Q=a%26b%22",
-           u"tarnvik://new/ADDRESS?NAME=O%E2%80%99Neil",             // a typographic quote in a value is text
-           u"tarnvik://nav/Sales/Region/North.",                     // perhaps a keyword's own "."
-           u"https://example.org/?url=https%3A%2F%2Fexample.com",    // a web link in a web link
+           u"tarnvik://new/ADDRESS?NAME=O%E2%80%99Neil",           // a typographic quote in a value is text
+           u"tarnvik://nav/Sales/Region/North.",                   // perhaps a keyword's own "."
+           u"https://example.org/?url=https%3A%2F%2Fexample.com",  // a web link in a web link
        })
     EXPECT_FALSE(RepairMangledLink(link)) << U8(link);
 }
