@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The launcher's main job against the reference CRM: builds everything, creates the demo database, runs
-# the launcher on a call link, and shows what the CRM received and what it now holds.
+# The launcher's main job against the reference CRM: builds the launcher, the reference CRM and calllink,
+# creates the demo database, runs the launcher on a call link, and shows what the CRM received and what it
+# now holds. The first run builds for a few minutes and shows the build's progress; later runs take seconds.
 #   bash scripts/demo.sh [--fresh] ['<call link>']
 # The demo database stays between runs (new records pile up); --fresh starts from the demo data again.
 set -euo pipefail
@@ -14,9 +15,21 @@ fi
 
 link=${1:-'x://new/APPOINTMENT?KEYWORD=Kundentermin%2520M%25C3%25BCller&START_DT=datetime(2026-12-15T09:30:00)&END_DT=datetime(2026-12-15T10:15:00)&LOCATION=Kiel'}
 
+started=$SECONDS
+echo "== Packages (scripts/setup.sh: installs what is missing, else nothing)"
 bash scripts/setup.sh
-cmake --preset native >/dev/null 2>&1
-cmake --build --preset native -j"$(nproc)" --target launcher refcrm >/dev/null
+mkdir -p build
+echo "== Configuring the build in build/native (cmake --preset native)"
+cmake --preset native >build/demo-configure.log 2>&1 ||
+  { cat build/demo-configure.log; echo "demo: configuring failed (build/demo-configure.log)" >&2; exit 1; }
+echo "== Building the launcher, the reference CRM and calllink (the first time: a few minutes)"
+# The build's own progress, less its "Built target" lines (all a later run would print).
+status=0
+cmake --build --preset native -j"$(nproc)" --target launcher refcrm calllink 2>&1 |
+  grep --line-buffered -v '^\[ *[0-9]*%\] Built target' || status=${PIPESTATUS[0]}
+[ "$status" = 0 ] || { echo "demo: the build failed" >&2; exit 1; }
+echo "   built in $((SECONDS - started)) s: build/native/launcher/launcher, build/native/calllink/calllink"
+echo
 
 demo=build/demo
 mkdir -p "$demo"
@@ -49,6 +62,10 @@ sed -E -e 's/\{"vt":"(BSTR|DATE|UI1\[\]|ERROR)","v":("([^"\\]|\\.)*")\}/\1 \2/g'
 echo
 echo "== Log"
 cat "$demo/launcher.log"
+echo
+echo "== calllink explains the same link without a CRM (README: Writing links)"
+quote="'\\''"
+echo "   build/native/calllink/calllink explain '${link//\'/$quote}'"
 echo
 table=$(printf '%s' "$link" | cut -d/ -f4 | cut -d'?' -f1)
 if [[ "$link" == *//new/* ]] && sqlite3 "$demo/crm.db" "SELECT 1 FROM $table LIMIT 0" 2>/dev/null; then

@@ -10,6 +10,7 @@ packages=(
   mingw-w64                        # the Windows product
   dpkg-dev tcl                     # building SQLite for Windows from Debian's own source package
   wine wine64 xvfb                 # running the Windows product for real
+  imagemagick                      # pictures of the message boxes under Wine (scripts/box_pictures.sh: import, identify)
   wixl msitools                    # the MSI installer (wixl) and reading its tables (msiinfo)
   locales                          # the German locale definitions the Wine tests generate
   python3                          # whole-process timing (bench/interleaved_timing.py) and the benchmark tables

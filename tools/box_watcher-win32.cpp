@@ -1,6 +1,6 @@
 // box_watcher: starts a program, answers the message boxes it shows and writes down what they said.
 //
-//   box_watcher [--timeout SECONDS] [--set NAME=VALUE]... [--command-line TEXT] [--also IMAGE]
+//   box_watcher [--timeout SECONDS] [--set NAME=VALUE]... [--command-line TEXT] [--also IMAGE] [--hold FILE]
 //               OUTPUT-FILE PROGRAM [ARGUMENTS...]
 //
 // The program is started with the rest of this watcher's own command line, byte for byte, so it sees the
@@ -10,9 +10,13 @@
 // environment away from Windows programs). "--also" watches the boxes of every process whose file is
 // named IMAGE (launcher.exe) too, and waits until none is left after the program ended: for a program that
 // starts another one, as the shell's "start" starts the launcher of a link; the exit code is still the
-// program's own. OUTPUT-FILE gets UTF-8 lines, each written at once:
+// program's own. "--hold" leaves each box showing until FILE exists, then deletes FILE and answers the box:
+// for pictures of the boxes (scripts/box_pictures.sh); the timeout still applies. OUTPUT-FILE gets UTF-8
+// lines, each written at once:
 //   box<TAB>caption<TAB>text   a dialog box (window class "#32770") of the program, reported once and then
 //                              closed with OK
+//   at<TAB>x<TAB>y<TAB>w<TAB>h  with --hold, after its box line: where the box's window is on the screen
+//                              (left, top, width, height in pixels), once it has been drawn
 //   exit<TAB>code              the program ended with this exit code (also the watcher's own)
 //   timeout<TAB>seconds        it still ran after the timeout (default 60 s) and was terminated
 //   cannot-start<TAB>error     it could not be started (the Windows error code)
@@ -133,8 +137,8 @@ std::set<DWORD> ProcessesOf(const std::wstring& image) {
 
 class Watcher {
  public:
-  Watcher(FILE* output, DWORD processId, std::wstring alsoImage)
-      : output_(output), processId_(processId), alsoImage_(std::move(alsoImage)) {}
+  Watcher(FILE* output, DWORD processId, std::wstring alsoImage, std::wstring holdFile)
+      : output_(output), processId_(processId), alsoImage_(std::move(alsoImage)), holdFile_(std::move(holdFile)) {}
 
   // Whether a process of the --also image still runs.
   bool OthersRunning() const { return !ProcessesOf(alsoImage_).empty(); }
@@ -152,13 +156,29 @@ class Watcher {
       else
         ++it;
     }
+    // A held box is answered once the hold file exists.
+    if (!held_.empty() && DeleteFileW(holdFile_.c_str())) {
+      for (HWND box : held_) PostMessageW(box, WM_COMMAND, IDOK, 0);
+      held_.clear();
+    }
     for (HWND box : search.boxes) {
       if (!answered_.insert(box).second) {
-        PostMessageW(box, WM_COMMAND, IDOK, 0);  // still there: the earlier OK may have come too soon
+        // still there: the earlier OK may have come too soon
+        if (!held_.contains(box)) PostMessageW(box, WM_COMMAND, IDOK, 0);
         continue;
       }
       WriteLine(output_, "box\t" + Escape(ToUtf8(WindowText(box))) + "\t" + Escape(ToUtf8(MessageText(box))));
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      if (holdFile_.empty()) {
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        continue;
+      }
+      // Drawn before it is reported, so that a picture taken now shows it whole.
+      RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      RECT rect = {};
+      GetWindowRect(box, &rect);
+      WriteLine(output_, "at\t" + std::to_string(rect.left) + "\t" + std::to_string(rect.top) + "\t" +
+                             std::to_string(rect.right - rect.left) + "\t" + std::to_string(rect.bottom - rect.top));
+      held_.insert(box);
     }
   }
 
@@ -166,7 +186,9 @@ class Watcher {
   FILE* output_;
   DWORD processId_;
   std::wstring alsoImage_;
+  std::wstring holdFile_;
   std::set<HWND> answered_;
+  std::set<HWND> held_;
 };
 
 // Where the n-th argument of a command line starts (the first one is the program's own name), by the
@@ -192,7 +214,7 @@ const wchar_t* SkipArguments(const wchar_t* commandLine, int count) {
 int Usage() {
   std::fputs(
       "usage: box_watcher [--timeout SECONDS] [--set NAME=VALUE]... [--command-line TEXT] [--also IMAGE] "
-      "OUTPUT-FILE PROGRAM [ARGUMENTS...]\n",
+      "[--hold FILE] OUTPUT-FILE PROGRAM [ARGUMENTS...]\n",
       stderr);
   return 2;
 }
@@ -205,6 +227,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring explicitCommandLine;
   bool haveExplicitCommandLine = false;
   std::wstring alsoImage;
+  std::wstring holdFile;
   while (next < argc && std::wcsncmp(argv[next], L"--", 2) == 0) {
     if (next + 1 >= argc) return Usage();
     const std::wstring value = argv[next + 1];
@@ -216,6 +239,8 @@ int wmain(int argc, wchar_t** argv) {
       SetEnvironmentVariableW(value.substr(0, equals).c_str(), value.substr(equals + 1).c_str());
     } else if (std::wcscmp(argv[next], L"--also") == 0) {
       alsoImage = value;
+    } else if (std::wcscmp(argv[next], L"--hold") == 0) {
+      holdFile = value;
     } else if (std::wcscmp(argv[next], L"--command-line") == 0) {
       explicitCommandLine = value;
       haveExplicitCommandLine = true;
@@ -259,7 +284,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   CloseHandle(process.hThread);
 
-  Watcher watcher(output, process.dwProcessId, alsoImage);
+  Watcher watcher(output, process.dwProcessId, alsoImage, holdFile);
   const ULONGLONG deadline = GetTickCount64() + timeoutMilliseconds;
   int exitCode = 0;
   bool ended = false;
