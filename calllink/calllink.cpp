@@ -1,7 +1,6 @@
 #include <string_view>
 
 #include "calllink/command.h"
-#include "calllink/explanation_text.h"
 
 namespace calllink {
 namespace {
@@ -32,13 +31,6 @@ constexpr Command kCommands[] = {
 };
 
 }  // namespace
-
-int UsageError(CommandOutput& output, std::u16string_view command, std::u16string_view problem,
-               std::u16string_view usage) {
-  output.err += u"calllink " + std::u16string(command) + u": " + Plain(problem) + u"\n\n";
-  output.err += usage;
-  return kExitUsage;
-}
 
 int RunCalllink(const Arguments& arguments, CommandOutput& output) {
   if (arguments.empty()) {
