@@ -61,7 +61,7 @@ std::vector<std::u16string_view> SplitLink(std::u16string_view link) {
   const char16_t* const linkEnd = link.data() + link.size();
   for (const char16_t* start = link.data();;) {
     const char16_t* const end = FindEither(start, linkEnd, u'/', u'?');
-    segments.emplace_back(start, end);
+    segments.emplace_back(start, static_cast<std::size_t>(end - start));
     if (end == linkEnd) return segments;
     start = end + 1;
   }

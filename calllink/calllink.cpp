@@ -1,7 +1,6 @@
 #include <string_view>
 
 #include "calllink/command.h"
-#include "calllink/explanation_text.h"
 
 namespace calllink {
 namespace {
@@ -27,18 +26,11 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {u"explain", RunExplainCommand},       {u"build", RunBuildCommand},   {u"register", RunRegisterCommand},
-    {u"unregister", RunUnregisterCommand}, {u"doctor", RunDoctorCommand},
+    {u"explain", RunExplainWithLauncherPolicy}, {u"build", RunBuildCommand},   {u"register", RunRegisterCommand},
+    {u"unregister", RunUnregisterCommand},      {u"doctor", RunDoctorCommand},
 };
 
 }  // namespace
-
-int UsageError(CommandOutput& output, std::u16string_view command, std::u16string_view problem,
-               std::u16string_view usage) {
-  output.err += u"calllink " + std::u16string(command) + u": " + Plain(problem) + u"\n\n";
-  output.err += usage;
-  return kExitUsage;
-}
 
 int RunCalllink(const Arguments& arguments, CommandOutput& output) {
   if (arguments.empty()) {

@@ -2,9 +2,12 @@
 // Each command takes the arguments after its own word, writes into `output` and returns the exit code.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "launcher/link_policy.h"
 
 namespace calllink {
 
@@ -21,7 +24,15 @@ enum ExitCode : int {
   kExitUsage = 2,   // the command line itself is wrong
 };
 
-int RunExplainCommand(const Arguments& arguments, CommandOutput& output);
+// Reads the link policy that explain judges by: from `iniPath` when --ini names a file, else from the
+// launcher.ini beside the launcher. False, with `problem` said, when a named file cannot be read.
+using PolicyReader = std::function<bool(const std::u16string* iniPath, LinkPolicy& policy, std::u16string& problem)>;
+
+// Without a reader (where there are no files, as in the web page) explain judges by no policy and
+// refuses --ini.
+int RunExplainCommand(const Arguments& arguments, CommandOutput& output, const PolicyReader& readPolicy = {});
+// explain with the policy of the launcher.ini beside the launcher, or of the one --ini names.
+int RunExplainWithLauncherPolicy(const Arguments& arguments, CommandOutput& output);
 int RunBuildCommand(const Arguments& arguments, CommandOutput& output);
 int RunRegisterCommand(const Arguments& arguments, CommandOutput& output);
 int RunUnregisterCommand(const Arguments& arguments, CommandOutput& output);

@@ -3,10 +3,6 @@
 #include "calllink/explanation.h"
 #include "calllink/explanation_json.h"
 #include "calllink/explanation_text.h"
-#include "calllink/launcher_location.h"
-#include "launcher/ini_path.h"
-#include "launcher/policy_in_force.h"
-#include "platform/file_system.h"
 
 namespace calllink {
 namespace {
@@ -26,10 +22,10 @@ int UsageError(CommandOutput& output, std::u16string_view problem) {
 
 }  // namespace
 
-int RunExplainCommand(const Arguments& arguments, CommandOutput& output) {
+int RunExplainCommand(const Arguments& arguments, CommandOutput& output, const PolicyReader& readPolicy) {
   bool asJson = false;
   const std::u16string* link = nullptr;
-  std::u16string ini = IniPathForModule(LauncherBesideCalllink());
+  const std::u16string* ini = nullptr;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::u16string& argument = arguments[i];
@@ -37,8 +33,8 @@ int RunExplainCommand(const Arguments& arguments, CommandOutput& output) {
       asJson = true;
     } else if (!optionsEnded && argument == u"--ini") {
       if (i + 1 == arguments.size()) return UsageError(output, u"--ini needs a path");
-      ini = arguments[++i];
-      if (!platform::FileExists(ini)) return UsageError(output, u"there is no file \"" + ini + u"\"");
+      if (!readPolicy) return UsageError(output, u"--ini: there are no files to read here");
+      ini = &arguments[++i];
     } else if (!optionsEnded && (argument == u"--help" || argument == u"-h")) {
       output.out += kExplainUsage;
       return kExitOk;
@@ -55,7 +51,12 @@ int RunExplainCommand(const Arguments& arguments, CommandOutput& output) {
   }
   if (!link) return UsageError(output, u"no link given");
 
-  const Explanation explanation = Explain(*link, ReadLinkPolicy(ini));
+  LinkPolicy policy;
+  if (readPolicy) {
+    std::u16string problem;
+    if (!readPolicy(ini, policy, problem)) return UsageError(output, problem);
+  }
+  const Explanation explanation = Explain(*link, policy);
   output.out += asJson ? Utf8ToUtf16(RenderJson(explanation)) + u"\n" : RenderText(explanation);
   return explanation.ReachesCrm() ? kExitOk : kExitFailed;
 }

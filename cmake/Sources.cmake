@@ -1,7 +1,8 @@
 # launcher_platform_sources(<out-var> <dir>): the .cpp files of a folder for this build. A seam's
-# "-win32.cpp" file goes into the Windows build, its "-posix.cpp" file into the POSIX one; other files
-# go into both. Only folders with such seams use it (platform/, platform/com/, refcrm/); the others list
-# their files.
+# "-win32.cpp" file goes into the Windows build, its "-posix.cpp" file into the POSIX one; the web build
+# (emscripten) takes a seam's "-web.cpp" file where it has one, else its "-posix.cpp" file. Other files
+# go into every build. Only folders with such seams use it (platform/, platform/com/, refcrm/); the
+# others list their files.
 function(launcher_platform_sources out dir)
   file(GLOB all CONFIGURE_DEPENDS "${dir}/*.cpp")
   set(result)
@@ -10,8 +11,12 @@ function(launcher_platform_sources out dir)
       if(WIN32)
         list(APPEND result "${file}")
       endif()
-    elseif(file MATCHES "-posix\\.cpp$")
-      if(NOT WIN32)
+    elseif(file MATCHES "-web\\.cpp$")
+      if(EMSCRIPTEN)
+        list(APPEND result "${file}")
+      endif()
+    elseif(file MATCHES "^(.*)-posix\\.cpp$")
+      if(NOT WIN32 AND NOT (EMSCRIPTEN AND EXISTS "${CMAKE_MATCH_1}-web.cpp"))
         list(APPEND result "${file}")
       endif()
     else()

@@ -1,20 +1,11 @@
 #include "crm/record_lookup.h"
 
-#include "base/error.h"
 #include "base/format.h"
 #include "crm/query.h"
-#include "crm/sql_text.h"
+#include "crm/statements.h"
 #include "logging/logger.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult.h"
-
-std::u16string RecordLookupStatement(std::u16string_view table, std::u16string_view condition) {
-  // The condition is SQL on purpose; the table name is not, and must not carry any.
-  if (!IsSqlIdentifier(table)) throw ELinkError(FormatMessageWith(u"Ungültiger Tabellenname: \"%s\"", table));
-  std::u16string statement = u"SELECT DISTINCT RGUID FROM ";
-  statement.append(table).append(u" WHERE ").append(condition);
-  return statement;
-}
 
 RecordLookup LookupUniqueRecord(std::u16string_view table, std::u16string_view condition, ICrmApplication& app) {
   RecordLookup lookup;

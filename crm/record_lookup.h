@@ -17,5 +17,3 @@ struct RecordLookup {
 // not an error: it logs the condition and returns found = false. A table that is not an SQL identifier
 // is an error and nothing is sent.
 RecordLookup LookupUniqueRecord(std::u16string_view table, std::u16string_view condition, ICrmApplication& app);
-// The statement that lookup sends; a table that is not an SQL identifier is an ELinkError.
-std::u16string RecordLookupStatement(std::u16string_view table, std::u16string_view condition);

@@ -1,5 +1,5 @@
-// Opening the CRM's views, components and lists. Every CRM call is checked where it is made; every
-// reference acquired here is released before the function returns.
+// Opening the CRM's views, components and lists (the texts they send: crm/statements.h). Every CRM call is checked
+// where it is made; every reference acquired here is released before the function returns.
 #pragma once
 
 #include <string>
@@ -17,15 +17,7 @@ enum class ViewOpening { kOpened, kNotFound };
 // Opens the stored view with the identifier "0x..."; kNotFound when the identifier is malformed or no
 // stored view has it, and nothing is opened. Telling the user is the caller's part.
 [[nodiscard]] ViewOpening OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app);
-// "0x" and one or more hexadecimal digits, nothing else: an identifier OpenViewByGuid looks up.
-bool IsViewIdentifier(std::u16string_view text);
-// The statement that reads a stored view's component and parameters.
-std::u16string StoredViewStatement(std::u16string_view viewId);
 // Opens the component `name` with a name=value parameter text.
 void OpenComponent(std::u16string_view name, std::u16string_view parameterText, ICrmApplication& app);
 // Opens the CRM's list component for a table and a filter.
 void OpenRecordList(std::u16string_view table, std::u16string_view filter, ICrmApplication& app);
-// What OpenComponent hands the component: "|F|=" name and value lines, CR LF each, and one more CR LF.
-std::u16string ComponentParameterText(std::u16string_view parameterText);
-// The name=value parameter text OpenRecordList opens the list component with.
-std::u16string RecordListParameterText(std::u16string_view table, std::u16string_view filter);

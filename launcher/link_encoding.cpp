@@ -5,7 +5,7 @@
 #include "base/link_format.h"
 #include "base/text.h"
 #include "crm/sql_text.h"
-#include "crm/views.h"
+#include "crm/statements.h"
 
 namespace {
 

@@ -4,27 +4,12 @@
 #include "base/text.h"
 #include "crm/connect.h"
 #include "crm/record_lookup.h"
-#include "crm/sql_text.h"
 #include "crm/views.h"
+#include "launcher/command_texts.h"
 #include "launcher/messages.h"
 #include "launcher/nul_checks.h"
 #include "platform/message_box.h"
 #include "values/typed_values.h"
-
-// The public owner (all zeros) and the user's own.
-std::u16string NavigatorCondition(std::u16string_view name, std::u16string_view userId) {
-  std::u16string condition =
-      u"KEYWORD = " + SqlStringLiteral(name) + u" AND OWNERGUID IN (0x" + std::u16string(32, u'0') + u", 0x";
-  condition.append(userId).append(u")");
-  return condition;
-}
-
-std::u16string ViewCondition(std::u16string_view viewName, std::u16string_view navigatorId, int level) {
-  std::u16string condition =
-      u"KEYWORD = " + SqlStringLiteral(viewName) + u" AND RGUID IN (SELECT GUIDVIEW FROM QXTREE WHERE GUIDFILE = ";
-  condition.append(navigatorId).append(u" AND TREELEVEL = ").append(Utf8ToUtf16(std::to_string(level))).append(u")");
-  return condition;
-}
 
 namespace {
 

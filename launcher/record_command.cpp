@@ -7,6 +7,7 @@
 #include "crm/record_lookup.h"
 #include "crm/require_object.h"
 #include "crm/views.h"
+#include "launcher/command_texts.h"
 #include "launcher/messages.h"
 #include "launcher/new_record.h"
 #include "launcher/nul_checks.h"
@@ -98,10 +99,6 @@ void NewRecord(const TableForm& target, std::u16string_view table, std::u16strin
 }
 
 }  // namespace
-
-std::u16string TableParameterText(std::u16string_view table) {
-  return u"|F|=TableName\r\n" + std::u16string(table);
-}
 
 void RunRecordCommand(std::u16string_view command, std::u16string_view table, std::u16string_view parameterText) {
   ComPtr<ICrmApplication> app = ConnectCrm();

@@ -18,6 +18,8 @@ packages=(
   libclang-rt-14-dev               # sanitizer runtimes
   clang-14                         # the libFuzzer targets (scripts/fuzz.sh)
   clang-format-14                  # the sources' layout (scripts/format.sh)
+  emscripten                       # the link workbench page (web preset)
+  chromium                         # loading that page headless in its tests and benchmark
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Windows product (cross build), the POSIX build with its
-# unit, end-to-end and Wine tests, and the sanitizer build. Installs what it needs first.
+# Builds everything and runs every test: the link workbench page (web build), the Windows product (cross
+# build), the POSIX build with its unit, end-to-end, Wine and page tests, and the sanitizer build.
+# Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,12 +14,18 @@ strict=-DLAUNCHER_WARNINGS_AS_ERRORS=ON
 echo "== Source layout (scripts/format.sh --check)"
 bash scripts/format.sh --check
 
+echo "== Web build (emscripten): the link workbench page, which the MSI ships and the page tests load"
+cmake --preset web "$strict" >/dev/null
+cmake --build --preset web -j"$jobs"
+echo "   the page: $PWD/build/web/web/calllink-workbench.html"
+
 echo "== Windows build (mingw-w64)"
 cmake --preset windows "$strict" >/dev/null
 cmake --build --preset windows -j"$jobs"
 
 echo "== POSIX build and tests (the Wine suite runs the Windows build)"
-cmake --preset native "$strict" -DLAUNCHER_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
+cmake --preset native "$strict" -DLAUNCHER_WINDOWS_BUILD_DIR="$PWD/build/windows" \
+  -DLAUNCHER_WEB_BUILD_DIR="$PWD/build/web" >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
 

@@ -1,7 +1,7 @@
 #include "values/typed_values.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +9,7 @@
 #include "base/date_time.h"
 #include "base/error.h"
 #include "base/hex.h"
+#include "base/number_text.h"
 #include "base/text.h"
 #include "platform/com/hresult.h"
 #include "platform/format_settings.h"
@@ -128,46 +129,21 @@ double StrToFloat(std::u16string_view text) {
   }
   if (i != n) return fail();
 
-  // The same number in the form from_chars reads, "-0.5e-3", written once; a usual number fits the
-  // string's own buffer.
-  std::string number;
-  number.reserve(1 + std::max<std::size_t>(integerDigits.size(), 1) + 1 + fractionDigits.size() + 2 +
-                 exponentDigits.size());
-  const auto put = [&number](std::u16string_view digits) {
-    for (char16_t c : digits) number += static_cast<char>(c);
-  };
-  if (negative) number += '-';
-  if (integerDigits.empty()) number += '0';
-  put(integerDigits);
-  if (!fractionDigits.empty()) {
-    number += '.';
-    put(fractionDigits);
-  }
-  if (!exponentDigits.empty()) {
-    number += negativeExponent ? "e-" : "e";
-    put(exponentDigits);
-  }
-
-  double value = 0;
-  const char* const end = number.data() + number.size();
-  const auto [read, error] = std::from_chars(number.data(), end, value);
-  if (error == std::errc() && read == end) return value;
-  if (error != std::errc::result_out_of_range) return fail();
-
-  // Out of range: too large is an error; too small to be told from zero is zero. The decimal
-  // magnitude decides which: digits before the first significant one, plus the exponent.
-  const auto leadingZeros = [](std::u16string_view digits) {
-    return static_cast<long long>(std::min(digits.find_first_not_of(u'0'), digits.size()));
-  };
-  long long firstSignificant = leadingZeros(integerDigits);
-  if (firstSignificant == static_cast<long long>(integerDigits.size()))
-    firstSignificant += leadingZeros(fractionDigits);
-  long long magnitude = static_cast<long long>(integerDigits.size()) - firstSignificant - 1;
+  // The digits as one whole number and the power of ten that scales it; an exponent too large for any
+  // double stops growing, so that it cannot overflow.
+  std::string digits;
+  digits.reserve(integerDigits.size() + fractionDigits.size());
+  for (std::u16string_view part : {integerDigits, fractionDigits})
+    for (char16_t c : part) digits += static_cast<char>(c);
   long long exponent = 0;
-  for (char16_t c : exponentDigits) exponent = exponent < 100000 ? exponent * 10 + (c - u'0') : exponent;
-  magnitude += negativeExponent ? -exponent : exponent;
-  if (magnitude >= 0) return fail();
-  return negative ? -0.0 : 0.0;
+  for (char16_t c : exponentDigits) exponent = exponent < 1'000'000'000'000 ? exponent * 10 + (c - u'0') : exponent;
+  if (negativeExponent) exponent = -exponent;
+  exponent -= static_cast<long long>(fractionDigits.size());
+
+  // Too large is an error; too small to be told from zero is zero.
+  const double magnitude = DecimalToDouble(digits, exponent);
+  if (std::isinf(magnitude)) return fail();
+  return negative ? -magnitude : magnitude;
 }
 
 DATE IsoDateToDateTime(std::u16string_view text) {

@@ -3,6 +3,7 @@
 // put copies in, get copies out, clearing and destroying free them. A vector is one block, its elements
 // right after the descriptor, marked FADF_CREATEVECTOR as oleaut32 marks it; an array from
 // SafeArrayCreate or SafeArrayCopy has its data in a block of its own.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -102,6 +103,12 @@ bool CellOf(const SAFEARRAY* array, const LONG* indices, std::size_t* cell) {
   return true;
 }
 
+// Where a vector's elements start in its block: after the descriptor, rounded up for the most demanding
+// element type. On 32-bit targets a descriptor aligns to 4 bytes and a double to 8; calloc's block is
+// aligned for both.
+constexpr std::size_t kCellAlignment = std::max(alignof(VARIANT), alignof(double));
+constexpr std::size_t kInlineDataOffset = (sizeof(SAFEARRAY) + kCellAlignment - 1) / kCellAlignment * kCellAlignment;
+
 // A zeroed descriptor for `dims` dimensions followed by `dataBytes` bytes for the elements.
 SAFEARRAY* Allocate(VARTYPE vt, UINT dims, std::size_t dataBytes = 0) {
   const ULONG size = ElementSize(vt);
@@ -126,11 +133,8 @@ bool AllocateData(SAFEARRAY* array) {
   return array->pvData != nullptr;
 }
 
-// Where a vector's elements start: right after its descriptor, which SAFEARRAY's alignment keeps aligned
-// for every element type.
-static_assert(alignof(SAFEARRAY) >= alignof(VARIANT) && alignof(SAFEARRAY) >= alignof(double));
 void* InlineData(SAFEARRAY* array) {
-  return array + 1;
+  return reinterpret_cast<unsigned char*>(array) + kInlineDataOffset;
 }
 
 // Whether the elements live in a block of their own, which is freed (or reallocated) apart from the
@@ -158,7 +162,7 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds) {
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG elements) {
   // As for SafeArrayCreate, an array without elements still gets room for one, so pvData points into it.
   const std::size_t cells = elements ? elements : 1;
-  SAFEARRAY* array = Allocate(vt, 1, cells * ElementSize(vt));
+  SAFEARRAY* array = Allocate(vt, 1, kInlineDataOffset - sizeof(SAFEARRAY) + cells * ElementSize(vt));
   if (!array) return nullptr;
   array->fFeatures |= kFeatureCreateVector;
   array->rgsabound[0] = SAFEARRAYBOUND{elements, lowerBound};

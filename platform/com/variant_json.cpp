@@ -1,12 +1,12 @@
 #include "platform/com/variant_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "base/date_time.h"
 #include "base/hex.h"
+#include "base/number_text.h"
 #include "base/text.h"
 #include "platform/com/safe_array.h"
 #include "platform/text.h"
@@ -143,9 +143,7 @@ std::string String(std::u16string_view text) {
 std::string Number(double value) {
   if (std::isnan(value)) return "\"NaN\"";
   if (std::isinf(value)) return value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return ShortestDecimal(value);
 }
 
 std::string Date(DATE value) {

@@ -164,7 +164,8 @@ TEST_F(InstallerTest, InstalledPerMachineClickedLinksStartTheLauncherAndUninstal
 
   const ProcessResult install = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + scheme});
   ASSERT_EQ(install.exitCode, 0) << install.stdoutText << install.stderrText;
-  for (const char* file : {"launcher.exe", "calllink.exe", "launcher.ini.sample", "docs/links.md"})
+  for (const char* file :
+       {"launcher.exe", "calllink.exe", "calllink-workbench.html", "launcher.ini.sample", "docs/links.md"})
     EXPECT_TRUE(fs::exists(folder / file)) << file;
   EXPECT_FALSE(fs::exists(folder / "launcher.ini")) << "the user's INI is never installed";
   EXPECT_EQ(RegistryValue(classes), "URL:" + scheme);

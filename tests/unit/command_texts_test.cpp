@@ -1,10 +1,8 @@
 // The navigator command's lookup conditions and the record command's table text, built without a CRM;
 // the commands themselves run against the reference CRM in the end-to-end table.
-#include "launcher/navigator_command.h"
+#include "launcher/command_texts.h"
 
 #include <gtest/gtest.h>
-
-#include "launcher/record_command.h"
 
 namespace {
 

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""The workbench page in headless Chromium, from file://, with nothing fetched.
+
+  page_test.py agreement PAGE EXPECTED_JS AGREEMENT_JS WORK_DIR
+      the page's calllink.run and its Build form against the native calllink's outputs
+  page_test.py screenshots PAGE WORK_DIR
+      one screenshot of each mode, each checked to show more than a blank page
+"""
+import html
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import urllib.parse
+import zlib
+
+
+def chromium(work, *arguments):
+    profile = os.path.join(work, "profile")
+    shutil.rmtree(profile, ignore_errors=True)
+    command = [
+        shutil.which("chromium") or "chromium", "--headless=new", "--no-sandbox", "--disable-gpu",
+        "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+        "--disable-default-apps", "--lang=en-US", f"--user-data-dir={profile}", *arguments,
+    ]
+    return subprocess.run(command, capture_output=True, text=True, timeout=180, check=False)
+
+
+def agreement(page, expected_js, agreement_js, work):
+    with open(page, encoding="utf-8") as source:
+        text = source.read()
+    scripts = ""
+    for path in (expected_js, agreement_js):
+        with open(path, encoding="utf-8") as source:
+            scripts += "<script>\n" + source.read() + "\n</script>\n"
+    at = text.rindex("</body>")
+    test_page = os.path.join(work, "agreement.html")
+    with open(test_page, "w", encoding="utf-8") as target:
+        target.write(text[:at] + scripts + text[at:])
+    result = chromium(work, "--virtual-time-budget=60000", "--dump-dom", "file://" + test_page)
+    # The last one: the test script's own text names the element too.
+    found = re.findall(r'<pre id="test-result">([^<]*)</pre>', result.stdout)
+    if not found:
+        print("the page gave no result; chromium said:\n" + result.stderr[-3000:])
+        return 1
+    report = json.loads(html.unescape(found[-1]))
+    failures = report["failures"]
+    print(f"{report.get('commands')} commands and {report.get('forms')} forms; {len(failures)} disagree")
+    for failure in failures[:20]:
+        print(json.dumps(failure, ensure_ascii=False, indent=1))
+    return 1 if failures or not report.get("commands") else 0
+
+
+def png_colours(path):
+    """The number of different pixel colours of an 8-bit RGB(A) PNG, as Chromium writes them."""
+    with open(path, "rb") as source:
+        data = source.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour_type = header[:4]
+    assert depth == 8 and colour_type in (2, 6), f"unexpected PNG format {depth}/{colour_type}"
+    step = 3 if colour_type == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * step
+    previous = bytearray(stride)
+    colours = set()
+    for row in range(height):
+        kind = raw[row * (stride + 1)]
+        line = bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up = previous[i]
+            corner = previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
+        for i in range(0, stride, step * 7):  # every seventh pixel is plenty to tell text from blank
+            colours.add(bytes(line[i:i + 3]))
+        previous = line
+    return len(colours)
+
+
+def screenshots(page, work):
+    link = "tarnvik://new/ADDRESS?NAME=50%25%20Rabatt&CITY=Kiel"
+    modes = {"build": "#build", "explain": "#explain=" + urllib.parse.quote(link, safe="")}
+    failed = 0
+    for mode, fragment in modes.items():
+        shot = os.path.join(work, f"workbench-{mode}.png")
+        if os.path.exists(shot):
+            os.remove(shot)
+        chromium(work, "--virtual-time-budget=10000", "--window-size=1000,1400", f"--screenshot={shot}",
+                 "file://" + os.path.abspath(page) + fragment)
+        colours = png_colours(shot) if os.path.exists(shot) else 0
+        # A blank or unstyled page shows one or two colours; the form and its texts show many.
+        print(f"{mode}: {shot}, {colours} colours")
+        if colours < 8:
+            failed = 1
+    return failed
+
+
+def main():
+    mode = sys.argv[1]
+    if mode == "agreement":
+        page, expected_js, agreement_js, work = sys.argv[2:6]
+        os.makedirs(work, exist_ok=True)
+        return agreement(page, expected_js, agreement_js, work)
+    page, work = sys.argv[2:4]
+    os.makedirs(work, exist_ok=True)
+    return screenshots(page, work)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

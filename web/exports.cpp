@@ -1,0 +1,45 @@
+// What the page's script calls. Arguments arrive as UTF-16 (JavaScript's own strings, so nothing is
+// converted on the way in); the outputs leave as UTF-8, the bytes the console program writes.
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "base/text.h"
+#include "platform/format_settings.h"
+#include "web/page_commands.h"
+
+namespace {
+
+// The last command's outputs, kept until the next command so that the script can read them.
+std::string lastOut;
+std::string lastErr;
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int calllink_run(int count, const char16_t* const* arguments) {
+  calllink::Arguments list;
+  for (int i = 0; i < count; ++i) list.emplace_back(arguments[i]);
+  calllink::CommandOutput output;
+  const int exitCode = web::RunPageCommand(list, output);
+  lastOut = Utf16ToUtf8(output.out);
+  lastErr = Utf16ToUtf8(output.err);
+  return exitCode;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* calllink_stdout() {
+  return lastOut.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* calllink_stderr() {
+  return lastErr.c_str();
+}
+
+// "float(...)" reads numbers with the separator of whoever clicks the link; the page lets its user say
+// which that is.
+EMSCRIPTEN_KEEPALIVE void calllink_set_decimal_separator(int separator) {
+  platform::ProcessFormatSettings().decimalSeparator = static_cast<char16_t>(separator);
+}
+
+}  // extern "C"
