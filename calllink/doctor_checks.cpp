@@ -2,8 +2,11 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "calllink/explanation_text.h"
 #include "calllink/paths.h"
 #include "calllink/scheme.h"
+#include "calllink/scheme_ownership.h"
+#include "calllink/scheme_registration.h"
 #include "calllink/shell_command.h"
 #include "crm/connect.h"
 #include "launcher/ini_path.h"
@@ -16,6 +19,9 @@
 
 namespace calllink {
 namespace {
+
+// Repairing an MSI installation puts back its files and keys; the package is the one it was installed from.
+constexpr char16_t kRepairCommand[] = u"msiexec /fa launcher-<version>-x64.msi";
 
 Check Ok(std::u16string text) {
   return {Verdict::kOk, std::move(text)};
@@ -80,8 +86,9 @@ std::vector<Check> CheckLogFile(std::u16string_view written) {
 
 Check CheckLauncherFile(std::u16string_view launcherPath) {
   if (platform::FileExists(launcherPath)) return Ok(u"launcher: " + std::u16string(launcherPath));
-  return Fail(u"launcher: " + Quoted(launcherPath) +
-              u" is missing; keep calllink in the launcher's folder or name it with --launcher PATH");
+  return Fail(u"launcher: " + Quoted(launcherPath) + u" is missing; repair the installation (" +
+              std::u16string(kRepairCommand) +
+              u", or install the MSI again); to check a launcher elsewhere, name it with --launcher PATH");
 }
 
 std::vector<Check> CheckIni(std::u16string_view launcherPath) {
@@ -109,42 +116,104 @@ std::vector<Check> CheckIni(std::u16string_view launcherPath) {
   return checks;
 }
 
-Check CheckSchemeCommand(std::u16string_view scheme, std::u16string_view where, std::u16string_view command,
-                         std::u16string_view launcherPath) {
-  const std::u16string name = u"scheme " + std::u16string(scheme) + u" (" + std::u16string(where) + u")";
-  const std::u16string fix = u"; run calllink register --scheme " + std::u16string(scheme) +
-                             (where.starts_with(u"HKLM") ? u" --all-users" : u"") + u", or reinstall";
+Check CheckSchemeRegistration(const SchemeRegistration& registration, std::u16string_view launcherPath) {
+  const std::u16string& scheme = registration.scheme;
+  const std::u16string hive = platform::ClassesHiveName(registration.machineWide ? platform::ClassesHive::kMachine
+                                                                                 : platform::ClassesHive::kUser);
+  const std::u16string name = u"scheme " + scheme + u" (" + hive + u"\\" + scheme + u")";
+  const std::u16string allUsers = registration.machineWide ? u" --all-users" : u"";
+  const std::u16string undo = u"; undo it with calllink unregister --scheme " + scheme + allUsers +
+                              (registration.machineWide ? u" (as administrator)" : u"");
+  const std::u16string rewrite = u"; write it again with calllink register --scheme " + scheme + allUsers +
+                                 u", or repair the installation (" + std::u16string(kRepairCommand) + u")";
+  const std::u16string command = Quoted(registration.command);
+
   if (std::optional<std::u16string> problem = SchemeProblem(scheme))
-    return Fail(name + u": " + *problem + u"; links of it never reach the launcher");
-  const ShellCommand split = SplitShellCommand(command);
-  if (split.program.empty()) return Fail(name + u": the command " + Quoted(command) + u" names no program" + fix);
-  if (!platform::FileExists(split.program))
-    return Fail(name + u": starts " + Quoted(split.program) + u", which does not exist" + fix);
-  if (split.arguments != u"\"%1\"") {
-    const bool unquoted = split.arguments.find(u"%1") != std::u16string::npos;
-    return Fail(name + u": the command " + Quoted(command) +
-                (unquoted ? u" does not quote %1, so a link with a space is cut at the space"
-                          : u" does not pass the link (\"%1\")") +
-                fix);
+    return Fail(name + u": " + *problem + u"; links of it never reach the launcher" + undo);
+  if (IsReservedScheme(scheme)) {
+    return Fail(name +
+                u": the launcher has taken over a scheme of Windows or the browsers, so all of its links "
+                u"start the launcher" +
+                undo);
   }
-  if (!split.programQuoted) return Warn(name + u": the program is not quoted in " + Quoted(command) + fix);
-  if (!SamePath(split.program, launcherPath))
-    return Warn(name + u": starts another copy of the launcher, " + split.program + u" (this one is " +
+  if (registration.otherProgramsCommand) {
+    const std::u16string otherHive = platform::ClassesHiveName(
+        registration.machineWide ? platform::ClassesHive::kUser : platform::ClassesHive::kMachine);
+    const std::u16string other =
+        otherHive + u"\\" + scheme + u" (another program's" +
+        (registration.otherProgramsCommand->empty() ? std::u16string(u")")
+                                                    : u": " + Quoted(*registration.otherProgramsCommand) + u")");
+    if (!registration.machineWide) {
+      return Fail(name + u": takes the scheme over from " + other +
+                  u"; this user's key overrides the machine's, so the other program no longer gets its links" + undo);
+    }
+    return Warn(name + u": for this user " + other +
+                u" overrides it, so this user's links of the scheme start that program");
+  }
+
+  const ShellCommand split = SplitShellCommand(registration.command);
+  if (split.meantProgram.empty()) return Fail(name + u": the command " + command + u" names no program" + rewrite);
+  if (split.ProgramPathIsAmbiguous()) {
+    return Fail(name + u": the command " + command + u" does not quote the program's path, which has blanks: Windows " +
+                u"may start " + Quoted(split.program + u".exe") + u" instead" + rewrite);
+  }
+  if (!platform::FileExists(split.meantProgram)) {
+    if (SamePath(split.meantProgram, launcherPath)) {
+      return Fail(name + u": starts " + Quoted(split.meantProgram) +
+                  u", which does not exist; repair the installation (" + std::u16string(kRepairCommand) +
+                  u", or install the MSI again)");
+    }
+    return Fail(name + u": starts " + Quoted(split.meantProgram) +
+                u", which does not exist; repair that installation, " +
+                u"or remove the scheme with calllink unregister --scheme " + scheme + allUsers);
+  }
+
+  const std::vector<std::u16string>& arguments = split.arguments;
+  std::size_t link = 0;
+  while (link < arguments.size() && arguments[link].find(u"%1") == std::u16string::npos) ++link;
+  if (link == arguments.size())
+    return Fail(name + u": the command " + command + u" does not pass the link (\"%1\")" + rewrite);
+  if (link > 0) {
+    return Fail(name + u": the command " + command + u" passes " + Quoted(arguments[0]) +
+                u" first, and the launcher takes its first argument for the link" + rewrite);
+  }
+  if (arguments[0] != u"\"%1\"") {
+    return Fail(name + u": the command " + command + u" does not quote %1, so a link with a space is cut at the space" +
+                rewrite);
+  }
+  if (arguments.size() > 1) {
+    std::u16string extra;
+    for (std::size_t i = 1; i < arguments.size(); ++i) extra += (i > 1 ? u" " : u"") + arguments[i];
+    return Warn(name + u": the command " + command + u" passes more arguments, " + Quoted(extra) +
+                u", which the launcher ignores" + rewrite);
+  }
+  if (!split.programQuoted) return Warn(name + u": the program is not quoted in " + command + rewrite);
+  if (!SamePath(split.meantProgram, launcherPath)) {
+    return Warn(name + u": starts another copy of the launcher, " + split.meantProgram + u" (this one is " +
                 std::u16string(launcherPath) + u")");
-  return Ok(name + u": " + std::u16string(command));
+  }
+  return Ok(name + u": " + registration.command);
 }
 
 std::vector<Check> CheckSchemes(std::u16string_view launcherPath) {
   std::vector<Check> checks;
   if (!platform::ClassesRegistryAvailable()) return checks;
+  const std::unique_ptr<ClassesStore> user = SystemClassesStore(platform::ClassesHive::kUser);
+  const std::unique_ptr<ClassesStore> machine = SystemClassesStore(platform::ClassesHive::kMachine);
   for (platform::ClassesHive hive : {platform::ClassesHive::kUser, platform::ClassesHive::kMachine}) {
+    const bool machineWide = hive == platform::ClassesHive::kMachine;
+    ClassesStore& store = machineWide ? *machine : *user;
+    ClassesStore& other = machineWide ? *user : *machine;
     for (const std::u16string& scheme : platform::ClassesKeyNames(hive)) {
-      if (!platform::ReadClassesString(hive, scheme, u"URL Protocol")) continue;
-      const std::optional<std::u16string> command =
-          platform::ReadClassesString(hive, scheme + u"\\shell\\open\\command", u"");
-      if (!command || !StartsProgramNamed(*command, FileNameOf(launcherPath))) continue;
-      checks.push_back(
-          CheckSchemeCommand(scheme, platform::ClassesHiveName(hive) + u"\\" + scheme, *command, launcherPath));
+      // Only URL schemes, and keys this project marked: enough for every registration it wrote.
+      if (!store.Read(scheme, u"URL Protocol") && !store.Read(scheme, kOwnerMarkerName)) continue;
+      const SchemeKey key = ReadSchemeKey(store, scheme);
+      if (OwnerOf(key, launcherPath) != Owner::kUs) continue;
+      SchemeRegistration registration{scheme, machineWide, key.command.value_or(u""), std::nullopt};
+      const SchemeKey otherKey = ReadSchemeKey(other, scheme);
+      if (OwnerOf(otherKey, launcherPath) == Owner::kAnother)
+        registration.otherProgramsCommand = otherKey.command.value_or(u"");
+      checks.push_back(CheckSchemeRegistration(registration, launcherPath));
     }
   }
   if (checks.empty()) {
@@ -196,7 +265,7 @@ std::u16string FormatChecks(const std::vector<Check>& checks) {
         ++failures;
         break;
     }
-    text += check.text + u"\n";
+    text += Plain(check.text) + u"\n";
   }
   auto count = [](int n, std::u16string_view word) {
     return Utf8ToUtf16(std::to_string(n)) + u" " + std::u16string(word);

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string_view>
 
 #include "calllink/command.h"
@@ -46,8 +47,15 @@ bool RegistryAvailable(std::u16string_view command, CommandOutput& output) {
   return false;
 }
 
-platform::ClassesHive HiveFor(const Options& options) {
-  return options.allUsers ? platform::ClassesHive::kMachine : platform::ClassesHive::kUser;
+// The hive the command writes, and the other one, which it reads too.
+struct Hives {
+  std::unique_ptr<ClassesStore> target, other;
+};
+Hives HivesFor(const Options& options) {
+  const platform::ClassesHive target =
+      options.allUsers ? platform::ClassesHive::kMachine : platform::ClassesHive::kUser;
+  const platform::ClassesHive other = options.allUsers ? platform::ClassesHive::kUser : platform::ClassesHive::kMachine;
+  return {SystemClassesStore(target), SystemClassesStore(other)};
 }
 
 }  // namespace
@@ -62,14 +70,16 @@ int RunRegisterCommand(const Arguments& arguments, CommandOutput& output) {
                   u"): keep calllink.exe in the launcher's folder\n";
     return kExitFailed;
   }
-  return RegisterScheme(*SystemClassesStore(HiveFor(options)), options.scheme, launcher, output);
+  const Hives hives = HivesFor(options);
+  return RegisterScheme(*hives.target, *hives.other, options.scheme, launcher, output);
 }
 
 int RunUnregisterCommand(const Arguments& arguments, CommandOutput& output) {
   Options options;
   if (!ParseOptions(u"unregister", arguments, options, output)) return kExitUsage;
   if (!RegistryAvailable(u"unregister", output)) return kExitFailed;
-  return UnregisterScheme(*SystemClassesStore(HiveFor(options)), options.scheme, output);
+  const Hives hives = HivesFor(options);
+  return UnregisterScheme(*hives.target, *hives.other, options.scheme, LauncherBesideCalllink(), output);
 }
 
 }  // namespace calllink

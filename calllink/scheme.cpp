@@ -1,5 +1,7 @@
 #include "calllink/scheme.h"
 
+#include "base/text.h"
+
 namespace calllink {
 namespace {
 
@@ -9,6 +11,18 @@ bool IsAsciiLetter(char16_t c) {
 bool IsSchemeCharacter(char16_t c) {
   return IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
 }
+
+// Schemes that Windows, its shell or a browser handles itself. A per-user registration of one of them
+// would override the machine's handler for that user (every mail link would start the launcher).
+constexpr std::u16string_view kReservedSchemes[] = {
+    u"about",      u"blob",   u"callto",    u"chrome",   u"data",           u"edge",  u"feed", u"file",
+    u"ftp",        u"ftps",   u"gopher",    u"hcp",      u"http",           u"https", u"irc",  u"its",
+    u"javascript", u"ldap",   u"ldaps",     u"mailto",   u"microsoft-edge", u"mk",    u"news", u"nntp",
+    u"res",        u"search", u"search-ms", u"sftp",     u"shell",          u"sip",   u"sips", u"snews",
+    u"tel",        u"telnet", u"urn",       u"vbscript", u"view-source",    u"ws",    u"wss",
+};
+// Every scheme of this prefix is Windows' own (ms-settings, ms-windows-store, ms-its, ...).
+constexpr std::u16string_view kReservedPrefix = u"ms-";
 
 }  // namespace
 
@@ -28,6 +42,25 @@ std::optional<std::u16string> SchemeProblem(std::u16string_view scheme) {
   if (scheme.size() == 1) {
     return quoted + u" has one letter, which Windows takes for a drive (" + std::u16string(scheme) +
            u":): use two or more";
+  }
+  return std::nullopt;
+}
+
+bool IsReservedScheme(std::u16string_view scheme) {
+  if (scheme.size() >= kReservedPrefix.size() &&
+      EqualsIgnoringAsciiCase(scheme.substr(0, kReservedPrefix.size()), kReservedPrefix))
+    return true;
+  for (std::u16string_view reserved : kReservedSchemes)
+    if (EqualsIgnoringAsciiCase(scheme, reserved)) return true;
+  return false;
+}
+
+std::optional<std::u16string> SchemeRefusal(std::u16string_view scheme) {
+  if (std::optional<std::u16string> problem = SchemeProblem(scheme)) return problem;
+  if (IsReservedScheme(scheme)) {
+    return u"\"" + std::u16string(scheme) +
+           u"\" belongs to Windows or the browsers, and taking it would send all of its links to the launcher: "
+           u"choose a scheme of your own, such as tarnvik";
   }
   return std::nullopt;
 }

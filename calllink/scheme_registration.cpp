@@ -1,15 +1,18 @@
 #include "calllink/scheme_registration.h"
 
-#include "calllink/paths.h"
+#include "calllink/explanation_text.h"
+#include "calllink/scheme.h"
 #include "calllink/shell_command.h"
 
 namespace calllink {
 namespace {
 
-constexpr char16_t kLauncherFileName[] = u"launcher.exe";
-
 std::u16string CommandKey(std::u16string_view scheme) {
   return std::u16string(scheme) + u"\\shell\\open\\command";
+}
+
+std::u16string KeyName(const ClassesStore& store, std::u16string_view scheme) {
+  return store.Name() + u"\\" + std::u16string(scheme);
 }
 
 class SystemStore : public ClassesStore {
@@ -32,13 +35,16 @@ class SystemStore : public ClassesStore {
   platform::ClassesHive hive_;
 };
 
+bool IsMachineWide(const ClassesStore& store) {
+  return store.Name().starts_with(u"HKLM");
+}
+
 // The failure of a registry change, said so that the reader knows what to do.
 int Failed(const ClassesStore& store, std::u16string_view scheme, const platform::RegistryResult& result,
            CommandOutput& output) {
-  const std::u16string key = store.Name() + u"\\" + std::u16string(scheme);
-  output.err += u"calllink: cannot change " + key + u": " + result.message + u"\n";
+  output.err += u"calllink: cannot change " + KeyName(store, scheme) + u": " + Plain(result.message) + u"\n";
   if (result.status == platform::RegistryStatus::kAccessDenied) {
-    output.err += store.Name().starts_with(u"HKLM")
+    output.err += IsMachineWide(store)
                       ? u"Registering for all users (--all-users) needs an administrator: run calllink from a command "
                         u"prompt opened with \"Run as administrator\", or leave out --all-users to register for "
                         u"yourself only.\n"
@@ -47,18 +53,10 @@ int Failed(const ClassesStore& store, std::u16string_view scheme, const platform
   return kExitFailed;
 }
 
-// A key that exists but does not start a launcher belongs to another program.
-bool BelongsToAnotherProgram(ClassesStore& store, std::u16string_view scheme, std::u16string* command) {
-  *command = store.Read(CommandKey(scheme), u"").value_or(u"");
-  return !StartsProgramNamed(*command, kLauncherFileName);
-}
-
-int RefuseForeign(const ClassesStore& store, std::u16string_view scheme, std::u16string_view command,
-                  CommandOutput& output) {
-  output.err += u"calllink: " + store.Name() + u"\\" + std::u16string(scheme) + u" belongs to another program";
-  output.err += command.empty() ? u" (it starts no launcher)" : u" (it starts " + std::u16string(command) + u")";
-  output.err += u"; nothing was changed. Choose another scheme with --scheme.\n";
-  return kExitFailed;
+// "HKLM\Software\Classes\zoommtg belongs to another program (it starts "C:\Zoom\Zoom.exe" "%1")".
+std::u16string AnotherProgramsKey(const ClassesStore& store, std::u16string_view scheme, const SchemeKey& key) {
+  return KeyName(store, scheme) + u" belongs to another program" +
+         (key.command ? u" (it starts " + Plain(*key.command) + u")" : u" (it has no open command of the launcher)");
 }
 
 }  // namespace
@@ -67,48 +65,89 @@ std::unique_ptr<ClassesStore> SystemClassesStore(platform::ClassesHive hive) {
   return std::make_unique<SystemStore>(hive);
 }
 
-int RegisterScheme(ClassesStore& store, std::u16string_view scheme, std::u16string_view launcherPath,
-                   CommandOutput& output) {
-  const std::u16string key(scheme);
-  std::u16string command;
-  if (store.KeyExists(key) && BelongsToAnotherProgram(store, scheme, &command))
-    return RefuseForeign(store, scheme, command, output);
+SchemeKey ReadSchemeKey(ClassesStore& store, std::u16string_view scheme) {
+  SchemeKey key;
+  key.exists = store.KeyExists(scheme);
+  if (!key.exists) return key;
+  key.marker = store.Read(scheme, kOwnerMarkerName);
+  key.command = store.Read(CommandKey(scheme), u"");
+  return key;
+}
 
-  // A fresh key: nothing of an earlier registration (another verb, another icon) stays behind.
-  platform::RegistryResult result = store.DeleteTree(key);
-  if (result.status != platform::RegistryStatus::kOk) return Failed(store, scheme, result, output);
+std::optional<std::u16string> RegistrationRefusal(ClassesStore& target, ClassesStore& other, std::u16string_view scheme,
+                                                  std::u16string_view launcherPath) {
+  if (std::optional<std::u16string> refusal = SchemeRefusal(scheme)) return refusal;
+  for (ClassesStore* store : {&target, &other}) {
+    const SchemeKey key = ReadSchemeKey(*store, scheme);
+    if (OwnerOf(key, launcherPath) == Owner::kAnother)
+      return AnotherProgramsKey(*store, scheme, key) + u"; choose another scheme";
+  }
+  return std::nullopt;
+}
+
+int RegisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_view scheme,
+                   std::u16string_view launcherPath, CommandOutput& output) {
+  if (std::optional<std::u16string> refusal = RegistrationRefusal(target, other, scheme, launcherPath)) {
+    output.err += u"calllink register: " + *refusal + u". Nothing was changed.\n";
+    return kExitFailed;
+  }
+
+  // The key is the launcher's or new: rewritten whole, so nothing of an earlier registration (another
+  // verb, another icon) stays behind.
+  const std::u16string key(scheme);
+  platform::RegistryResult result = target.DeleteTree(key);
+  if (result.status != platform::RegistryStatus::kOk) return Failed(target, scheme, result, output);
   const struct {
     std::u16string key, name, value;
   } values[] = {
       {key, u"", u"URL:" + key},
       {key, u"URL Protocol", u""},
+      {key, kOwnerMarkerName, std::u16string(launcherPath)},
       {key + u"\\DefaultIcon", u"", std::u16string(launcherPath) + u",0"},
       {CommandKey(scheme), u"", LauncherOpenCommand(launcherPath)},
   };
   for (const auto& value : values) {
-    result = store.Write(value.key, value.name, value.value);
+    result = target.Write(value.key, value.name, value.value);
     if (result.status != platform::RegistryStatus::kOk) {
-      store.DeleteTree(key);  // no half registration
-      return Failed(store, scheme, result, output);
+      target.DeleteTree(key);  // no half registration
+      return Failed(target, scheme, result, output);
     }
   }
   output.out += u"Registered " + key + u": links such as " + key + u"://edit/ADDRESS/0x... now start\n  " +
-                LauncherOpenCommand(launcherPath) + u"\n  (" + store.Name() + u"\\" + key + u")\n";
+                LauncherOpenCommand(launcherPath) + u"\n  (" + KeyName(target, scheme) + u")\n";
   return kExitOk;
 }
 
-int UnregisterScheme(ClassesStore& store, std::u16string_view scheme, CommandOutput& output) {
-  const std::u16string key(scheme);
-  if (!store.KeyExists(key)) {
-    output.out += u"Nothing to remove: " + store.Name() + u"\\" + key + u" does not exist.\n";
-    return kExitOk;
+int UnregisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_view scheme,
+                     std::u16string_view launcherPath, CommandOutput& output) {
+  const SchemeKey key = ReadSchemeKey(target, scheme);
+  int exitCode = kExitOk;
+  switch (OwnerOf(key, launcherPath)) {
+    case Owner::kNobody: output.out += u"Nothing to remove: " + KeyName(target, scheme) + u" does not exist.\n"; break;
+    case Owner::kAnother:
+      output.err += u"calllink unregister: " + AnotherProgramsKey(target, scheme, key) + u"; it was left alone.\n";
+      exitCode = kExitFailed;
+      break;
+    case Owner::kUs: {
+      const platform::RegistryResult result = target.DeleteTree(scheme);
+      if (result.status != platform::RegistryStatus::kOk) return Failed(target, scheme, result, output);
+      output.out += u"Removed " + KeyName(target, scheme) + u": " + std::u16string(scheme) +
+                    u": links no longer start the launcher from there.\n";
+      break;
+    }
   }
-  std::u16string command;
-  if (BelongsToAnotherProgram(store, scheme, &command)) return RefuseForeign(store, scheme, command, output);
-  const platform::RegistryResult result = store.DeleteTree(key);
-  if (result.status != platform::RegistryStatus::kOk) return Failed(store, scheme, result, output);
-  output.out += u"Removed " + store.Name() + u"\\" + key + u": " + key + u": links no longer start the launcher.\n";
-  return kExitOk;
+  // What the other hive holds still decides where the scheme's links go.
+  const SchemeKey otherKey = ReadSchemeKey(other, scheme);
+  switch (OwnerOf(otherKey, launcherPath)) {
+    case Owner::kNobody: break;
+    case Owner::kAnother: output.out += u"Left alone: " + AnotherProgramsKey(other, scheme, otherKey) + u".\n"; break;
+    case Owner::kUs:
+      output.out += u"Left alone: " + KeyName(other, scheme) + u" starts the launcher too; remove it with calllink " +
+                    u"unregister --scheme " + std::u16string(scheme) +
+                    (IsMachineWide(other) ? u" --all-users (as administrator)" : u" (without --all-users)") + u".\n";
+      break;
+  }
+  return exitCode;
 }
 
 }  // namespace calllink

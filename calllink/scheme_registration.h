@@ -1,5 +1,5 @@
 // Registering a URL scheme for the launcher: the keys the MSI writes, written by calllink for a copy run
-// without it. Only the scheme's own key is ever touched.
+// without it. Only the scheme's own key is ever touched, and only when it is the launcher's.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calllink/command.h"
+#include "calllink/scheme_ownership.h"
 #include "platform/registry.h"
 
 namespace calllink {
@@ -26,12 +27,23 @@ class ClassesStore {
 
 std::unique_ptr<ClassesStore> SystemClassesStore(platform::ClassesHive hive);
 
-// `scheme` (valid) starts `launcherPath`: "<scheme>" = "URL:<scheme>" with an empty "URL Protocol",
-// DefaultIcon = "<launcher>,0", shell\open\command = "<launcher>" "%1". A scheme already registered to
-// another program than a launcher.exe is refused. Returns the exit code.
-int RegisterScheme(ClassesStore& store, std::u16string_view scheme, std::u16string_view launcherPath,
-                   CommandOutput& output);
-// Removes the scheme's key when it starts a launcher.exe; refuses one of another program.
-int UnregisterScheme(ClassesStore& store, std::u16string_view scheme, CommandOutput& output);
+SchemeKey ReadSchemeKey(ClassesStore& store, std::u16string_view scheme);
+
+// Why the launcher at `launcherPath` may not take `scheme`, or none when it may: a refused name (see
+// SchemeRefusal), or a key of another program in either hive. Windows merges the user's classes over
+// the machine's, so a per-user key would override another program's machine-wide one and a machine-wide
+// key would sit under another program's per-user one: both hives count, whichever is written.
+std::optional<std::u16string> RegistrationRefusal(ClassesStore& target, ClassesStore& other, std::u16string_view scheme,
+                                                  std::u16string_view launcherPath);
+
+// Writes `scheme` into `target` for `launcherPath`: "<scheme>" = "URL:<scheme>" with an empty "URL Protocol"
+// and the marker, DefaultIcon = "<launcher>,0", shell\open\command = "<launcher>" "%1". Refuses (exit 1)
+// what RegistrationRefusal refuses, changing nothing. Returns the exit code.
+int RegisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_view scheme,
+                   std::u16string_view launcherPath, CommandOutput& output);
+// Removes the scheme's key from `target` when it is the launcher's; leaves another program's alone and
+// says so, and names what the other hive holds for the scheme.
+int UnregisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_view scheme,
+                     std::u16string_view launcherPath, CommandOutput& output);
 
 }  // namespace calllink

@@ -114,35 +114,107 @@ TEST_F(DoctorTest, AnIniMissingIsAWarningAndALogFileThatCannotBeWrittenAFailure)
       << Text(checks);
 }
 
-TEST_F(DoctorTest, JudgesASchemesOpenCommand) {
+TEST_F(DoctorTest, JudgesASchemesRegistrationAsWindowsSplitsItsCommand) {
   const std::u16string launcher = Launcher();
   const std::u16string quoted = u"\"" + launcher + u"\"";
+  fs::create_directories(dir_ / "Tarnvik Launcher");
+  const std::u16string spaced = Utf8ToUtf16((dir_ / "Tarnvik Launcher" / "launcher.exe").string());
+  std::ofstream(dir_ / "Tarnvik Launcher" / "launcher.exe") << "";
+  fs::copy_file(launcher_, dir_ / "other");
+  const std::u16string otherCopy = u"\"" + Utf8ToUtf16((dir_ / "other").string()) + u"\" \"%1\"";
   struct Case {
     std::u16string scheme;
     std::u16string command;
+    std::optional<std::u16string> otherProgram;  // another program's command in the other hive
+    bool machineWide;
+    std::u16string launcher;
     Verdict verdict;
     std::string said;
   };
   const std::vector<Case> cases = {
-      {u"tarnvik", quoted + u" \"%1\"", Verdict::kOk, ": \"" + launcher_.string() + "\" \"%1\""},
-      {u"tarnvik", quoted + u" %1", Verdict::kFail, "does not quote %1, so a link with a space is cut"},
-      {u"tarnvik", quoted, Verdict::kFail, "does not pass the link"},
-      {u"tarnvik", launcher + u" \"%1\"", Verdict::kWarn, "the program is not quoted"},
-      {u"tarnvik", u"\"/nowhere/launcher\" \"%1\"", Verdict::kFail, "\"/nowhere/launcher\", which does not exist"},
-      {u"tarnvik", u"", Verdict::kFail, "names no program"},
-      {u"x", quoted + u" \"%1\"", Verdict::kFail, "takes for a drive"},
+      {u"tarnvik", quoted + u" \"%1\"", {}, true, launcher, Verdict::kOk, ": \"" + launcher_.string() + "\" \"%1\""},
+      {u"tarnvik",
+       quoted + u" %1",
+       {},
+       true,
+       launcher,
+       Verdict::kFail,
+       "does not quote %1, so a link with a space is cut"},
+      {u"tarnvik", quoted, {}, true, launcher, Verdict::kFail, "does not pass the link"},
+      {u"tarnvik",
+       quoted + u" --debug \"%1\"",
+       {},
+       true,
+       launcher,
+       Verdict::kFail,
+       "passes \"--debug\" first, and the launcher takes its first argument for the link"},
+      {u"tarnvik",
+       quoted + u" \"%1\" --debug /x",
+       {},
+       true,
+       launcher,
+       Verdict::kWarn,
+       "passes more arguments, \"--debug /x\", which the launcher ignores"},
+      {u"tarnvik", launcher + u" \"%1\"", {}, true, launcher, Verdict::kWarn, "the program is not quoted"},
+      {u"tarnvik",
+       spaced + u" \"%1\"",
+       {},
+       true,
+       spaced,
+       Verdict::kFail,
+       "does not quote the program's path, which has blanks: Windows may start \"" + (dir_ / "Tarnvik").string() +
+           ".exe\" instead"},
+      {u"tarnvik",
+       u"\"/nowhere/launcher\" \"%1\"",
+       {},
+       true,
+       u"/nowhere/launcher",
+       Verdict::kFail,
+       "\"/nowhere/launcher\", which does not exist; repair the installation (msiexec /fa"},
+      {u"tarnvik", u"", {}, false, launcher, Verdict::kFail, "names no program"},
+      {u"tarnvik", otherCopy, {}, false, launcher, Verdict::kWarn, "another copy of the launcher"},
+      {u"x", quoted + u" \"%1\"", {}, true, launcher, Verdict::kFail, "takes for a drive"},
+      {u"mailto",
+       quoted + u" \"%1\"",
+       {},
+       false,
+       launcher,
+       Verdict::kFail,
+       "taken over a scheme of Windows or the browsers, so all of its links start the launcher; undo it with "
+       "calllink unregister --scheme mailto"},
+      {u"ms-settings",
+       quoted + u" \"%1\"",
+       {},
+       true,
+       launcher,
+       Verdict::kFail,
+       "calllink unregister --scheme ms-settings --all-users (as administrator)"},
+      {u"zoommtg", quoted + u" \"%1\"", u"\"C:\\Zoom\\Zoom.exe\" \"%1\"", false, launcher, Verdict::kFail,
+       "takes the scheme over from HKLM\\Software\\Classes\\zoommtg (another program's: \"\"C:\\Zoom\\Zoom.exe\" "
+       "\"%1\"\"); this user's key overrides the machine's, so the other program no longer gets its links; undo it "
+       "with calllink unregister --scheme zoommtg"},
+      {u"zoommtg", quoted + u" \"%1\"", u"\"C:\\Zoom\\Zoom.exe\" \"%1\"", true, launcher, Verdict::kWarn,
+       "for this user HKCU\\Software\\Classes\\zoommtg (another program's"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Utf16ToUtf8(c.command));
-    const Check check = CheckSchemeCommand(c.scheme, u"HKLM\\Software\\Classes\\" + c.scheme, c.command, launcher);
+    SCOPED_TRACE(Utf16ToUtf8(c.scheme + u": " + c.command));
+    const Check check = CheckSchemeRegistration({c.scheme, c.machineWide, c.command, c.otherProgram}, c.launcher);
     EXPECT_EQ(check.verdict, c.verdict) << Utf16ToUtf8(check.text);
     EXPECT_NE(Utf16ToUtf8(check.text).find(c.said), std::string::npos) << Utf16ToUtf8(check.text);
   }
-  fs::copy_file(launcher_, dir_ / "other");
-  const Check other = CheckSchemeCommand(u"tarnvik", u"HKCU\\Software\\Classes\\tarnvik",
-                                         u"\"" + Utf8ToUtf16((dir_ / "other").string()) + u"\" \"%1\"", launcher);
-  EXPECT_EQ(other.verdict, Verdict::kWarn);
-  EXPECT_NE(Utf16ToUtf8(other.text).find("another copy of the launcher"), std::string::npos);
+}
+
+TEST_F(DoctorTest, AMissingLauncherIsRepairedNotRegistered) {
+  const Check check = CheckLauncherFile(Utf8ToUtf16((dir_ / "gone.exe").string()));
+  EXPECT_EQ(check.verdict, Verdict::kFail);
+  const std::string text = Utf16ToUtf8(check.text);
+  EXPECT_NE(text.find("repair the installation (msiexec /fa"), std::string::npos) << text;
+  EXPECT_EQ(text.find("register"), std::string::npos) << text;
+}
+
+TEST(DoctorFormat, ControlCharactersFromTheRegistryCannotBreakALine) {
+  const std::string text = Utf16ToUtf8(FormatChecks({{Verdict::kOk, u"scheme a\r\nOK    forged\x1b[0m"}}));
+  EXPECT_EQ(text, "OK    scheme a\\r\\nOK    forged\\u{1B}[0m\ndoctor: 0 FAIL, 0 WARN\n");
 }
 
 TEST_F(DoctorTest, FindsTheCrmClassInTheComRegistryFile) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -19,7 +20,8 @@ constexpr char16_t kLauncher[] = u"C:\\Program Files\\Tarnvik Launcher\\launcher
 // every change the way a hive the user may not change does.
 class FakeStore : public ClassesStore {
  public:
-  std::u16string Name() const override { return u"HKLM\\Software\\Classes"; }
+  explicit FakeStore(std::u16string name = u"HKLM\\Software\\Classes") : name_(std::move(name)) {}
+  std::u16string Name() const override { return name_; }
   std::optional<std::u16string> Read(std::u16string_view key, std::u16string_view name) override {
     auto found = keys.find(AsciiLower(key));
     if (found == keys.end()) return std::nullopt;
@@ -47,100 +49,196 @@ class FakeStore : public ClassesStore {
 
   std::map<std::u16string, std::map<std::u16string, std::u16string>> keys;
   std::optional<RegistryResult> refusal;
+
+ private:
+  std::u16string name_;
+};
+
+using Keys = std::map<std::u16string, std::map<std::u16string, std::u16string>>;
+
+// The machine's classes and the user's, as register and unregister see them.
+struct Hives {
+  FakeStore machine{u"HKLM\\Software\\Classes"};
+  FakeStore user{u"HKCU\\Software\\Classes"};
 };
 
 TEST(RegisterScheme, WritesTheKeysOfAUrlSchemeForTheLauncher) {
-  FakeStore store;
-  store.keys[u"mailto"][u""] = u"URL:MailTo Protocol";  // a neighbour that must stay as it is
+  Hives hives;
+  hives.machine.keys[u"mailto"][u""] = u"URL:MailTo Protocol";  // a neighbour that must stay as it is
   CommandOutput output;
 
-  ASSERT_EQ(RegisterScheme(store, u"tarnvik", kLauncher, output), kExitOk) << Utf16ToUtf8(output.err);
+  ASSERT_EQ(RegisterScheme(hives.machine, hives.user, u"tarnvik", kLauncher, output), kExitOk)
+      << Utf16ToUtf8(output.err);
 
-  const std::map<std::u16string, std::map<std::u16string, std::u16string>> expected = {
+  const Keys expected = {
       {u"mailto", {{u"", u"URL:MailTo Protocol"}}},
-      {u"tarnvik", {{u"", u"URL:tarnvik"}, {u"URL Protocol", u""}}},
+      {u"tarnvik", {{u"", u"URL:tarnvik"}, {u"URL Protocol", u""}, {u"Tarnvik.Launcher", kLauncher}}},
       {u"tarnvik\\defaulticon", {{u"", std::u16string(kLauncher) + u",0"}}},
       {u"tarnvik\\shell", {}},
       {u"tarnvik\\shell\\open", {}},
       {u"tarnvik\\shell\\open\\command", {{u"", u"\"C:\\Program Files\\Tarnvik Launcher\\launcher.exe\" \"%1\""}}},
   };
-  EXPECT_EQ(store.keys, expected);
+  EXPECT_EQ(hives.machine.keys, expected);
+  EXPECT_TRUE(hives.user.keys.empty());
   EXPECT_NE(Utf16ToUtf8(output.out).find("Registered tarnvik"), std::string::npos);
 }
 
-TEST(RegisterScheme, ReplacesAnEarlierLaunchersRegistrationWhole) {
-  FakeStore store;
-  store.keys[u"tarnvik"][u""] = u"URL:tarnvik";
-  store.keys[u"tarnvik\\shell\\open\\command"][u""] = u"C:\\Old\\launcher.exe %1";
-  store.keys[u"tarnvik\\shell\\edit\\command"][u""] = u"C:\\Old\\launcher.exe %1";
-  CommandOutput output;
-
-  ASSERT_EQ(RegisterScheme(store, u"tarnvik", kLauncher, output), kExitOk);
-
-  EXPECT_FALSE(store.KeyExists(u"tarnvik\\shell\\edit\\command"));
-  EXPECT_EQ(store.Read(u"tarnvik\\shell\\open\\command", u""),
-            u"\"C:\\Program Files\\Tarnvik Launcher\\launcher.exe\" \"%1\"");
-}
-
-TEST(RegisterScheme, LeavesASchemeOfAnotherProgramAlone) {
+TEST(RegisterScheme, ReplacesARegistrationOfTheLauncherWhole) {
   struct Case {
     const char* name;
-    std::optional<std::u16string> command;  // none: the key has no command
+    std::map<std::u16string, std::u16string> schemeValues;
+    std::u16string command;
   };
-  const Case cases[] = {{"other program", u"\"C:\\Mail\\mailer.exe\" \"%1\""}, {"no command", std::nullopt}};
+  const Case cases[] = {
+      {"this launcher, unquoted", {}, u"C:\\Program Files\\Tarnvik Launcher\\launcher.exe %1"},
+      {"marked by another copy",
+       {{u"Tarnvik.Launcher", u"D:\\Old\\launcher.exe"}},
+       u"\"D:\\Old\\launcher.exe\" \"%1\""},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeStore store;
-    store.keys[u"mailto"][u""] = u"URL:MailTo Protocol";
-    if (c.command) store.keys[u"mailto\\shell\\open\\command"][u""] = *c.command;
-    const auto before = store.keys;
+    Hives hives;
+    hives.user.keys[u"tarnvik"] = c.schemeValues;
+    hives.user.keys[u"tarnvik\\shell\\open\\command"][u""] = c.command;
+    hives.user.keys[u"tarnvik\\shell\\edit\\command"][u""] = c.command;
     CommandOutput output;
 
-    EXPECT_EQ(RegisterScheme(store, u"mailto", kLauncher, output), kExitFailed);
-    EXPECT_EQ(UnregisterScheme(store, u"mailto", output), kExitFailed);
+    ASSERT_EQ(RegisterScheme(hives.user, hives.machine, u"tarnvik", kLauncher, output), kExitOk)
+        << Utf16ToUtf8(output.err);
 
-    EXPECT_EQ(store.keys, before);
-    EXPECT_NE(Utf16ToUtf8(output.err).find("belongs to another program"), std::string::npos) << Utf16ToUtf8(output.err);
+    EXPECT_FALSE(hives.user.KeyExists(u"tarnvik\\shell\\edit\\command"));
+    EXPECT_EQ(hives.user.Read(u"tarnvik\\shell\\open\\command", u""),
+              u"\"C:\\Program Files\\Tarnvik Launcher\\launcher.exe\" \"%1\"");
+    EXPECT_EQ(hives.user.Read(u"tarnvik", u"Tarnvik.Launcher"), kLauncher);
+  }
+}
+
+// Another program's key in either hive stops register and unregister, whichever hive they write: a
+// user's key overrides the machine's in Windows' merged view of classes.
+TEST(RegisterScheme, LeavesASchemeOfAnotherProgramInEitherHiveAlone) {
+  struct Case {
+    const char* name;
+    bool inMachine;                         // else in the user's classes
+    std::optional<std::u16string> command;  // none: the key has no command
+  };
+  const Case cases[] = {
+      {"another program, machine", true, u"\"C:\\Zoom\\Zoom.exe\" \"%1\""},
+      {"another program, user", false, u"\"C:\\Zoom\\Zoom.exe\" \"%1\""},
+      {"another program's launcher.exe", false, u"\"C:\\Games\\Acme\\launcher.exe\" --play \"%1\""},
+      {"another program's launcher.exe, machine", true, u"\"C:\\Games\\Acme\\launcher.exe\" --play \"%1\""},
+      {"no command", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    for (const bool allUsers : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (allUsers ? ", --all-users" : ", per user"));
+      Hives hives;
+      FakeStore& holder = c.inMachine ? hives.machine : hives.user;
+      holder.keys[u"zoommtg"][u""] = u"URL:Zoom";
+      if (c.command) holder.keys[u"zoommtg\\shell\\open\\command"][u""] = *c.command;
+      const Keys machineBefore = hives.machine.keys, userBefore = hives.user.keys;
+      FakeStore& target = allUsers ? hives.machine : hives.user;
+      FakeStore& other = allUsers ? hives.user : hives.machine;
+      CommandOutput output;
+
+      EXPECT_EQ(RegisterScheme(target, other, u"zoommtg", kLauncher, output), kExitFailed);
+      const std::string err = Utf16ToUtf8(output.err);
+      EXPECT_NE(err.find(Utf16ToUtf8(holder.Name()) + "\\zoommtg belongs to another program"), std::string::npos)
+          << err;
+      if (c.command) {
+        EXPECT_NE(err.find("(it starts " + Utf16ToUtf8(*c.command) + ")"), std::string::npos) << err;
+      }
+      UnregisterScheme(target, other, u"zoommtg", kLauncher, output);
+
+      EXPECT_EQ(hives.machine.keys, machineBefore);
+      EXPECT_EQ(hives.user.keys, userBefore);
+    }
+  }
+}
+
+TEST(RegisterScheme, RefusesTheSchemesOfWindowsAndTheBrowsersEvenWhenNoKeyExists) {
+  for (const char16_t* scheme : {u"mailto", u"HTTP", u"ms-settings", u"search-ms"}) {
+    SCOPED_TRACE(Utf16ToUtf8(scheme));
+    Hives hives;
+    CommandOutput output;
+    EXPECT_EQ(RegisterScheme(hives.user, hives.machine, scheme, kLauncher, output), kExitFailed);
+    EXPECT_TRUE(hives.user.keys.empty());
+    EXPECT_NE(Utf16ToUtf8(output.err).find("belongs to Windows or the browsers"), std::string::npos);
   }
 }
 
 TEST(RegisterScheme, MissingRightsGiveAClearMessageAndChangeNothing) {
-  FakeStore store;
-  store.refusal = RegistryResult{RegistryStatus::kAccessDenied, u"Access is denied."};
+  Hives hives;
+  hives.machine.refusal = RegistryResult{RegistryStatus::kAccessDenied, u"Access is denied."};
   CommandOutput output;
 
-  EXPECT_EQ(RegisterScheme(store, u"tarnvik", kLauncher, output), kExitFailed);
+  EXPECT_EQ(RegisterScheme(hives.machine, hives.user, u"tarnvik", kLauncher, output), kExitFailed);
 
-  EXPECT_TRUE(store.keys.empty());
+  EXPECT_TRUE(hives.machine.keys.empty());
   const std::string err = Utf16ToUtf8(output.err);
   EXPECT_NE(err.find("cannot change HKLM\\Software\\Classes\\tarnvik: Access is denied."), std::string::npos) << err;
   EXPECT_NE(err.find("needs an administrator"), std::string::npos) << err;
 }
 
 TEST(UnregisterScheme, RemovesTheLaunchersKeyAndNothingElse) {
-  FakeStore store;
+  Hives hives;
   CommandOutput output;
-  ASSERT_EQ(RegisterScheme(store, u"tarnvik", kLauncher, output), kExitOk);
-  store.keys[u"tarnvik2"][u""] = u"URL:tarnvik2";
+  ASSERT_EQ(RegisterScheme(hives.machine, hives.user, u"tarnvik", kLauncher, output), kExitOk);
+  hives.machine.keys[u"tarnvik2"][u""] = u"URL:tarnvik2";
 
-  EXPECT_EQ(UnregisterScheme(store, u"TARNVIK", output), kExitOk);
+  EXPECT_EQ(UnregisterScheme(hives.machine, hives.user, u"TARNVIK", kLauncher, output), kExitOk);
 
-  const std::map<std::u16string, std::map<std::u16string, std::u16string>> expected = {
-      {u"tarnvik2", {{u"", u"URL:tarnvik2"}}}};
-  EXPECT_EQ(store.keys, expected);
-  EXPECT_EQ(UnregisterScheme(store, u"tarnvik", output), kExitOk);  // nothing left: still fine
+  const Keys expected = {{u"tarnvik2", {{u"", u"URL:tarnvik2"}}}};
+  EXPECT_EQ(hives.machine.keys, expected);
+  EXPECT_EQ(UnregisterScheme(hives.machine, hives.user, u"tarnvik", kLauncher, output), kExitOk);
   EXPECT_NE(Utf16ToUtf8(output.out).find("Nothing to remove"), std::string::npos);
 }
 
-TEST(UnregisterScheme, MissingRightsFailWithTheSystemsText) {
-  FakeStore store;
+// A scheme taken over before these checks existed (mailto per user) is undone by unregister.
+TEST(UnregisterScheme, UndoesATakeoverAndSaysWhatTheOtherHiveKeeps) {
+  Hives hives;
+  hives.machine.keys[u"mailto"][u""] = u"URL:MailTo Protocol";
+  hives.machine.keys[u"mailto\\shell\\open\\command"][u""] = u"\"C:\\Mail\\mailer.exe\" \"%1\"";
+  hives.user.keys[u"mailto"][u"URL Protocol"] = u"";
+  hives.user.keys[u"mailto\\shell\\open\\command"][u""] =
+      u"\"C:\\Program Files\\Tarnvik Launcher\\launcher.exe\" \"%1\"";
+  const Keys machineBefore = hives.machine.keys;
   CommandOutput output;
-  ASSERT_EQ(RegisterScheme(store, u"tarnvik", kLauncher, output), kExitOk);
-  store.refusal = RegistryResult{RegistryStatus::kAccessDenied, u"Access is denied."};
 
-  EXPECT_EQ(UnregisterScheme(store, u"tarnvik", output), kExitFailed);
-  EXPECT_TRUE(store.KeyExists(u"tarnvik\\shell\\open\\command"));
+  EXPECT_EQ(UnregisterScheme(hives.user, hives.machine, u"mailto", kLauncher, output), kExitOk)
+      << Utf16ToUtf8(output.err);
+
+  EXPECT_TRUE(hives.user.keys.empty());
+  EXPECT_EQ(hives.machine.keys, machineBefore);
+  const std::string out = Utf16ToUtf8(output.out);
+  EXPECT_NE(out.find("Removed HKCU\\Software\\Classes\\mailto"), std::string::npos) << out;
+  EXPECT_NE(out.find("Left alone: HKLM\\Software\\Classes\\mailto belongs to another program (it starts "
+                     "\"C:\\Mail\\mailer.exe\" \"%1\")"),
+            std::string::npos)
+      << out;
+}
+
+TEST(UnregisterScheme, MissingRightsFailWithTheSystemsText) {
+  Hives hives;
+  CommandOutput output;
+  ASSERT_EQ(RegisterScheme(hives.machine, hives.user, u"tarnvik", kLauncher, output), kExitOk);
+  hives.machine.refusal = RegistryResult{RegistryStatus::kAccessDenied, u"Access is denied."};
+
+  EXPECT_EQ(UnregisterScheme(hives.machine, hives.user, u"tarnvik", kLauncher, output), kExitFailed);
+  EXPECT_TRUE(hives.machine.KeyExists(u"tarnvik\\shell\\open\\command"));
   EXPECT_NE(Utf16ToUtf8(output.err).find("Access is denied."), std::string::npos);
+}
+
+// A registry value may hold anything; what reaches the terminal holds no control character.
+TEST(RegisterScheme, AnotherProgramsCommandIsShownWithoutControlCharacters) {
+  Hives hives;
+  hives.user.keys[u"zoommtg"];
+  hives.user.keys[u"zoommtg\\shell\\open\\command"][u""] = u"evil\r\n\x1b[2Jcalllink: Registered";
+  CommandOutput output;
+  EXPECT_EQ(RegisterScheme(hives.user, hives.machine, u"zoommtg", kLauncher, output), kExitFailed);
+  const std::string err = Utf16ToUtf8(output.err);
+  EXPECT_NE(err.find("evil\\r\\n\\u{1B}[2J"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
 }
 
 }  // namespace

@@ -87,6 +87,20 @@ bool KeyExists(const std::string& key) {
   return Wine({"reg", "query", key}).exitCode == 0;
 }
 
+// The key with everything below it, byte for byte as reg export writes it; "(no key)" when it is missing.
+std::string Export(const std::string& key, const fs::path& folder) {
+  const fs::path file = folder / "export.reg";
+  fs::remove(file);
+  if (Wine({"reg", "export", key, wine::WindowsPath(file), "/y"}).exitCode != 0) return "(no key)";
+  return ReadText(file);
+}
+
+// A scheme's key in both hives, as export shows them.
+std::string ExportBothHives(const std::string& scheme, const fs::path& folder) {
+  return "HKCU:\n" + Export("HKCU\\Software\\Classes\\" + scheme, folder) + "\nHKLM:\n" +
+         Export("HKLM\\Software\\Classes\\" + scheme, folder);
+}
+
 std::string Msiinfo(const std::vector<std::string>& arguments) {
   ProcessSpec command;
   command.program = MSIINFO_PROGRAM;
@@ -349,6 +363,162 @@ TEST_F(InstallerTest, CalllinkRegistersACopyForAllUsersAndRemovesOnlyItsOwnKey) 
   EXPECT_FALSE(KeyExists(classes + "tarnvikcopy"));
 }
 
+// Another program's scheme, in the machine's classes only, in the user's only, or one of Windows and
+// the browsers: calllink register (per user and for all users) and the MSI refuse it all, and the keys
+// stay byte for byte as they were.
+TEST_F(InstallerTest, NoSchemeOfAnotherProgramIsTakenByRegisterOrThePackage) {
+  const fs::path copy = root_ / "copy";
+  fs::create_directories(copy);
+  for (const char* program : {"launcher/launcher.exe", "calllink/calllink.exe"})
+    fs::copy_file(wine::CurrentSession().windowsBuildDir / program, copy / fs::path(program).filename());
+  const std::string calllink = wine::WindowsPath(copy / "calllink.exe");
+
+  struct Case {
+    std::string scheme;
+    std::string holder;  // the key of another program that is there first, if any
+    std::string command;
+    std::string said;  // a part of the refusal
+  };
+  const std::vector<Case> cases = {
+      {"zoomtest", "HKLM\\Software\\Classes\\zoomtest", "\"C:\\Zoom\\Zoom.exe\" \"%1\"",
+       "HKLM\\Software\\Classes\\zoomtest belongs to another program (it starts \"C:\\Zoom\\Zoom.exe\" \"%1\")"},
+      {"usertest", "HKCU\\Software\\Classes\\usertest", "\"C:\\Chat\\chat.exe\" \"%1\"",
+       "HKCU\\Software\\Classes\\usertest belongs to another program"},
+      {"gamelink", "HKLM\\Software\\Classes\\gamelink", "\"C:\\Games\\Acme\\launcher.exe\" --play \"%1\"",
+       "belongs to another program (it starts \"C:\\Games\\Acme\\launcher.exe\" --play \"%1\")"},
+      {"txtfile", "HKLM\\Software\\Classes\\txtfile", "C:\\windows\\notepad.exe %1", "belongs to another program"},
+      {"mailto", "", "", "belongs to Windows or the browsers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scheme);
+    if (!c.holder.empty()) {
+      ASSERT_EQ(Wine({"reg", "add", c.holder + "\\shell\\open\\command", "/ve", "/d", c.command, "/f"}).exitCode, 0);
+    }
+    const std::string before = ExportBothHives(c.scheme, root_);
+
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"--all-users"}}) {
+      std::vector<std::string> arguments = {calllink, "register", "--scheme", c.scheme};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      const ProcessResult result = Wine(arguments);
+      EXPECT_EQ(result.exitCode, 1) << result.stdoutText << result.stderrText;
+      EXPECT_NE(result.stderrText.find(c.said), std::string::npos) << result.stderrText;
+      if (!c.holder.empty()) {
+        // Another program's key in the hive it would change is refused; one in the other hive is named.
+        arguments[1] = "unregister";
+        const ProcessResult unregister = Wine(arguments);
+        const bool holderIsTarget = c.holder.starts_with(options.empty() ? "HKCU" : "HKLM");
+        EXPECT_EQ(unregister.exitCode, holderIsTarget ? 1 : 0) << unregister.stdoutText << unregister.stderrText;
+        EXPECT_NE((unregister.stdoutText + unregister.stderrText).find(c.said), std::string::npos)
+            << unregister.stdoutText << unregister.stderrText;
+      }
+    }
+    for (const std::vector<std::string>& properties :
+         {std::vector<std::string>{}, std::vector<std::string>{"ALLUSERS=1"}}) {
+      const fs::path log = root_ / (c.scheme + "-install.log");
+      std::vector<std::string> arguments = properties;
+      arguments.insert(arguments.end(), {"SCHEME=" + c.scheme, "/l*v", wine::WindowsPath(log)});
+      const ProcessResult install = Msiexec("/i", arguments);
+      EXPECT_NE(install.exitCode, 0) << "the package took " << c.scheme;
+      // The install log is UTF-16 or ANSI as Wine writes it; the scheme's name is ASCII either way.
+      std::string logText = ReadText(log);
+      std::erase(logText, '\0');
+      EXPECT_NE(logText.find("cannot be installed for the scheme SCHEME=" + c.scheme), std::string::npos)
+          << logText.substr(0, 4000);
+      EXPECT_FALSE(fs::exists(DriveC() / "Program Files" / kInstallFolder / "launcher.exe"));
+    }
+    EXPECT_EQ(ExportBothHives(c.scheme, root_), before);
+    if (!c.holder.empty()) Wine({"reg", "delete", c.holder, "/f"});
+  }
+
+  // A one-letter scheme is a drive to Windows: the package refuses it too.
+  const ProcessResult drive = Msiexec("/i", {"ALLUSERS=1", "SCHEME=x"});
+  EXPECT_NE(drive.exitCode, 0);
+  EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\x"));
+}
+
+// Keys that were there before the installation are there, unchanged, after it is removed again.
+TEST_F(InstallerTest, InstallingAndUninstallingLeaveEveryOtherKeyAsItWas) {
+  const std::vector<std::string> neighbours = {"HKLM\\Software\\Classes\\tarnvikneighbour",
+                                               "HKCU\\Software\\Classes\\tarnvikneighbour"};
+  for (const std::string& key : neighbours) {
+    ASSERT_EQ(
+        Wine({"reg", "add", key + "\\shell\\open\\command", "/ve", "/d", "\"C:\\N\\n.exe\" \"%1\"", "/f"}).exitCode, 0);
+    ASSERT_EQ(Wine({"reg", "add", key, "/v", "URL Protocol", "/d", "", "/f"}).exitCode, 0);
+  }
+  const std::string before = ExportBothHives("tarnvikneighbour", root_);
+
+  ProcessResult result = Msiexec("/i", {"ALLUSERS=1", "SCHEME=tarnvikown"});
+  ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_EQ(RegistryValue("HKLM\\Software\\Classes\\tarnvikown", "Tarnvik.Launcher"),
+            "C:\\Program Files\\" + std::string(kInstallFolder) + "\\launcher.exe");
+  result = Msiexec("/x", {});
+  ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+
+  EXPECT_EQ(ExportBothHives("tarnvikneighbour", root_), before);
+  EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\tarnvikown"));
+  for (const std::string& key : neighbours) Wine({"reg", "delete", key, "/f"});
+}
+
+// doctor under Wine on registrations written by hand: each verdict with its fix.
+TEST_F(InstallerTest, DoctorNamesEachBrokenOrHijackedRegistration) {
+  const fs::path folder = root_ / "Tarnvik Launcher";
+  fs::create_directories(folder);
+  for (const char* program : {"launcher/launcher.exe", "calllink/calllink.exe"})
+    fs::copy_file(wine::CurrentSession().windowsBuildDir / program, folder / fs::path(program).filename());
+  const std::string launcher = wine::WindowsPath(folder / "launcher.exe");
+  const std::string quoted = "\"" + launcher + "\"";
+  struct Case {
+    std::string key;  // below Software\Classes
+    std::string command;
+    std::string line;  // what doctor says of it
+  };
+  const std::vector<Case> cases = {
+      {"HKLM\\Software\\Classes\\tarnvikgood", quoted + " \"%1\"", "OK    scheme tarnvikgood ("},
+      {"HKLM\\Software\\Classes\\tarnvikspace", launcher + " \"%1\"",
+       "FAIL  scheme tarnvikspace (HKLM\\Software\\Classes\\tarnvikspace): the command \"" + launcher +
+           " \"%1\"\" does not quote the program's path, which has blanks: Windows may start"},
+      {"HKLM\\Software\\Classes\\tarnvikbare", quoted + " %1",
+       "FAIL  scheme tarnvikbare (HKLM\\Software\\Classes\\"
+       "tarnvikbare): the command"},
+      {"HKLM\\Software\\Classes\\tarnviknolink", quoted, "does not pass the link"},
+      {"HKLM\\Software\\Classes\\tarnvikextra", quoted + " \"%1\" --debug",
+       "WARN  scheme tarnvikextra (HKLM\\Software\\Classes\\tarnvikextra): the command " + std::string("\"") + quoted +
+           " \"%1\" --debug\" passes more arguments, \"--debug\""},
+      {"HKCU\\Software\\Classes\\mailto", quoted + " \"%1\"",
+       "FAIL  scheme mailto (HKCU\\Software\\Classes\\mailto): the launcher has taken over a scheme of Windows or "
+       "the browsers, so all of its links start the launcher; undo it with calllink unregister --scheme mailto"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Wine({"reg", "add", c.key + "\\shell\\open\\command", "/ve", "/d", c.command, "/f"}).exitCode, 0);
+    ASSERT_EQ(Wine({"reg", "add", c.key, "/v", "URL Protocol", "/d", "", "/f"}).exitCode, 0);
+  }
+  // Another program's launcher.exe is none of doctor's business.
+  ASSERT_EQ(Wine({"reg", "add", "HKLM\\Software\\Classes\\gamelink\\shell\\open\\command", "/ve", "/d",
+                  "\"C:\\Games\\Acme\\launcher.exe\" --play \"%1\"", "/f"})
+                .exitCode,
+            0);
+
+  const ProcessResult doctor = Wine({wine::WindowsPath(folder / "calllink.exe"), "doctor"});
+  EXPECT_EQ(doctor.exitCode, 1);
+  for (const Case& c : cases)
+    EXPECT_NE(doctor.stdoutText.find(c.line), std::string::npos) << c.line << "\nin:\n" << doctor.stdoutText;
+  EXPECT_EQ(doctor.stdoutText.find("gamelink"), std::string::npos) << doctor.stdoutText;
+
+  // The launcher gone: repair, not register.
+  fs::remove(folder / "launcher.exe");
+  const ProcessResult missing = Wine({wine::WindowsPath(folder / "calllink.exe"), "doctor"});
+  EXPECT_NE(
+      missing.stdoutText.find("FAIL  launcher: \"" + launcher + "\" is missing; repair the installation (msiexec /fa"),
+      std::string::npos)
+      << missing.stdoutText;
+  EXPECT_NE(missing.stdoutText.find("which does not exist; repair the installation"), std::string::npos)
+      << missing.stdoutText;
+
+  for (const Case& c : cases) Wine({"reg", "delete", c.key, "/f"});
+  Wine({"reg", "delete", "HKLM\\Software\\Classes\\gamelink", "/f"});
+}
+
 // What Wine cannot show of the per-user default, the package says itself: no ALLUSERS, no elevation
 // asked for, the keys under HKCR (the user's classes then), the folder under LocalAppData.
 TEST(InstallerPackageTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGiven) {
@@ -375,6 +545,7 @@ TEST(InstallerPackageTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGive
   }();
   const std::vector<std::string> keys = {"[SCHEME]\t\t",
                                          "[SCHEME]\tURL Protocol\t",
+                                         "[SCHEME]\tTarnvik.Launcher\t[#LauncherExe]",
                                          "[SCHEME]\\DefaultIcon\t",
                                          "[SCHEME]\\shell\\open\\command\t",
                                          "Tarnvik.Launcher\tScheme\t",
@@ -394,6 +565,9 @@ TEST(InstallerPackageTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGive
   const std::string sequence = table("InstallExecuteSequence");
   EXPECT_NE(sequence.find("PerUserFolder\tNOT ALLUSERS AND NOT Installed\t"), std::string::npos) << sequence;
   EXPECT_NE(sequence.find("SchemeDefault\tNOT SCHEME\t"), std::string::npos) << sequence;
+  // The check of SCHEME runs after the folder is final and before anything is written.
+  EXPECT_NE(sequence.find("CheckScheme\tNOT REMOVE~=\"ALL\"\t1010"), std::string::npos) << sequence;
+  EXPECT_NE(actions.find("CheckScheme\t"), std::string::npos) << actions;
 }
 
 }  // namespace
