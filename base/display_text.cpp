@@ -57,6 +57,12 @@ std::size_t AppendControlsEscaped(std::u16string& out, std::u16string_view text,
   return AppendEscaped(out, text, false, limit);
 }
 
+std::u16string CodePointName(char16_t c) {
+  std::u16string out = u"U+";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kUpperHexDigits[(c >> shift) & 15];
+  return out;
+}
+
 std::u16string LinkTextForBox(std::u16string_view text) {
   std::u16string out;
   if (AppendEscaped(out, text, true, kBoxLinkTextLimit) < text.size()) out += u'…';

@@ -25,6 +25,9 @@ constexpr bool IsInvisibleCharacter(char16_t c) {
          c == 0x2028 || c == 0x2029 || c == 0x180E;
 }
 
+// A character's Unicode name as people write it: "U+202E".
+std::u16string CodePointName(char16_t c);
+
 // How many characters of link text a box shows at most, the "…" included.
 inline constexpr std::size_t kBoxLinkTextLimit = 80;
 

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "base/display_text.h"
-#include "base/hex.h"
 #include "base/link_format.h"
 #include "base/text.h"
 #include "values/typed_values.h"
@@ -152,18 +151,12 @@ std::optional<char16_t> InvisibleCharacterIn(std::u16string_view text) {
   return std::nullopt;
 }
 
-std::u16string CodePoint(char16_t c) {
-  std::u16string out = u"U+";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kUpperHexDigits[(c >> shift) & 15];
-  return out;
-}
-
 // A table or a field name with a character nobody sees: it matches no table or field of the CRM, and
 // the link looks right to whoever checks it.
 void CheckInvisible(Collector& out, std::u16string_view what, std::u16string_view text) {
   if (const std::optional<char16_t> c = InvisibleCharacterIn(text))
     out.Add("invisible-character",
-            std::u16string(what) + u" holds the invisible character <" + CodePoint(*c) +
+            std::u16string(what) + u" holds the invisible character <" + CodePointName(*c) +
                 u"> (a bidirectional control, a zero-width character, a no-break space or a soft hyphen)",
             u"retype the name; explain shows such characters as <U+....>");
 }

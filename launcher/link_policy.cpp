@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/display_text.h"
-#include "base/hex.h"
 #include "base/link_format.h"
 #include "base/text.h"
 
@@ -71,12 +70,6 @@ std::optional<char16_t> BidiControlIn(std::u16string_view value) {
   return std::nullopt;
 }
 
-std::u16string CodePoint(char16_t c) {
-  std::u16string out = u"U+";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kUpperHexDigits[(c >> shift) & 15];
-  return out;
-}
-
 // The texts a value of the item reaches the CRM as: a new link decodes its values once more.
 std::optional<PolicyRefusal> CheckValue(const LinkPolicy& policy, std::u16string_view name, std::u16string_view value,
                                         bool decodedAgain) {
@@ -88,8 +81,8 @@ std::optional<PolicyRefusal> CheckValue(const LinkPolicy& policy, std::u16string
     if (policy.refuseBidiControls)
       if (const std::optional<char16_t> c = BidiControlIn(form))
         return PolicyRefusal{u"RefuseValues", u"der Wert von " + Quoted(name) +
-                                                  u" enthält ein Steuerzeichen der Schreibrichtung (" + CodePoint(*c) +
-                                                  u")"};
+                                                  u" enthält ein Steuerzeichen der Schreibrichtung (" +
+                                                  CodePointName(*c) + u")"};
   }
   return std::nullopt;
 }
