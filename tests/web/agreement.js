@@ -64,6 +64,16 @@
       if (refusal && !messages.includes(refusal[1])) missing.push(refusal[1]);
       if (link !== wanted || missing.length !== 0) failures.push({ form, link, wanted, missing, messages });
     }
+    // A link as a mail program passed it on: the Explain view shows the link it most likely was, and its
+    // button explains that one.
+    const repaired = "tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel";
+    type(byId("explain-link"), "<tarnvik://new/ADDRESS?NAME=Kurz&amp;CITY=Kiel>.");
+    const repair = byId("repair");
+    if (repair.hidden || !repair.textContent.includes(repaired) || !repair.querySelector("button"))
+      failures.push({ mangled: "repair not shown", repair: repair.textContent });
+    else repair.querySelector("button").click();
+    if (byId("explain-link").value !== repaired || !byId("repair").hidden)
+      failures.push({ mangled: "the repaired link is not explained", link: byId("explain-link").value });
     show({ commands: expected.commands.length, forms: expected.forms.length, failures });
   }
 })();
