@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/link_format.h"
 #include "base/text.h"
+#include "calllink/command.h"
 #include "calllink/explanation.h"
 #include "launcher/link_encoding.h"
 
@@ -145,6 +146,55 @@ TEST(CalllinkRoundTrip, NewItemsComeBackAsWritten) {
     }
   }
   EXPECT_GT(built, kRounds / 2);
+}
+
+// What `calllink build` signs off reaches the CRM, each field with the value as given: the text itself,
+// or, for a value written as one whole typed value, that value typed. Values here may look typed.
+TEST(CalllinkRoundTrip, WhatBuildAcceptsReachesTheCrmWithTheGivenTexts) {
+  RandomText random(kSeed + 1);
+  const std::u16string kTypeStarts[] = {u"",      u"",          u"int(",    u"Int(",  u"float(",
+                                        u"date(", u"datetime(", u"guid(0x", u"bool(", u"integer("};
+  const std::u16string kArguments[] = {u"42",   u"-7",   u"$2A", u"15E-1", u"2018-05-14", u"2018-05-14T09:00:00",
+                                       u"0A1B", u"true", u""};
+  int accepted = 0, refused = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    calllink::Arguments arguments = {u"new", u"ADDRESS"};
+    std::vector<std::u16string> values;
+    const std::size_t count = 1 + random.Pick(3);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::u16string value = kTypeStarts[random.Pick(std::size(kTypeStarts))];
+      value += random.Pick(2) == 0 ? kArguments[random.Pick(std::size(kArguments))] : random.Next(6);
+      if (!value.empty() && random.Pick(4) != 0) value += u")";
+      if (random.Pick(5) == 0) value += random.Next(3, true);
+      values.push_back(value);
+      arguments.push_back(u"F" + Utf8ToUtf16(std::to_string(i)) + u"=" + value);
+    }
+    calllink::CommandOutput output;
+    if (calllink::RunBuildCommand(arguments, output) != calllink::kExitOk) {
+      ++refused;
+      continue;
+    }
+    ++accepted;
+    const std::u16string link = output.out.substr(0, output.out.size() - 1);
+    const Explanation e = Explain(link);
+    ASSERT_TRUE(e.ReachesCrm() && e.newRecord) << U8(link);
+    const FieldArrays& fields = e.newRecord->content.fields;
+    ASSERT_EQ(fields.Count(), values.size()) << U8(link);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const Variant& value = fields.ValueAt(i);
+      if (value.Get().vt == VT_BSTR) {
+        EXPECT_EQ(U8(value.AsString()), U8(values[i])) << U8(link);
+      } else {
+        // Typed: only a value that is one whole type(argument), all of it read.
+        const std::size_t open = values[i].find(u'(');
+        EXPECT_TRUE(open != std::u16string::npos && values[i].back() == u')' &&
+                    values[i].find_first_of(u"()", open + 1) == values[i].size() - 1)
+            << U8(values[i]) << " in " << U8(link);
+      }
+    }
+  }
+  EXPECT_GT(accepted, kRounds / 4);
+  EXPECT_GT(refused, 0);
 }
 
 TEST(CalllinkRoundTrip, ViewItemsComeBackAsWritten) {
