@@ -152,9 +152,7 @@ std::u16string Plain(std::u16string_view text) {
         } else if (IsInvisibleCharacter(c)) {
           // Shown, not printed: a right-to-left mark would turn the line around, a no-break space would
           // pass for a space.
-          char buffer[16];
-          std::snprintf(buffer, sizeof buffer, "<U+%04X>", static_cast<unsigned>(c));
-          out += Ascii(buffer);
+          out += u"<" + CodePointName(c) + u">";
         } else {
           out += c;
         }
