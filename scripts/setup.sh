@@ -10,6 +10,8 @@ packages=(
   mingw-w64                        # the Windows product
   dpkg-dev tcl                     # building SQLite for Windows from Debian's own source package
   wine wine64 xvfb                 # running the Windows product for real
+  wine32:i386                      # 32-bit Windows programs under Wine (the x86 launcher, the 32-bit CRM server)
+  mingw-w64-tools                  # widl: the CRM server's type library, which the universal marshaler reads
   imagemagick                      # pictures of the message boxes under Wine (scripts/box_pictures.sh: import, identify)
   wixl msitools                    # the MSI installer (wixl) and reading its tables (msiinfo)
   locales                          # the German locale definitions the Wine tests generate
@@ -31,6 +33,10 @@ if ((${#missing[@]})); then
   sudo=""
   [ "$(id -u)" = 0 ] || sudo=sudo
   echo "Installing: ${missing[*]}"
+  # wine32 is an i386 package: the architecture has to be known to dpkg before apt-get update reads its lists.
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 fi
