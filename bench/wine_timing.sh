@@ -18,7 +18,7 @@ printf 'int WinMain(void* a, void* b, char* c, int d) { (void)a; (void)b; (void)
   > "$work/empty.c"
 x86_64-w64-mingw32-gcc -O2 -static -mwindows "$work/empty.c" -o "$work/empty.exe"
 
-bash tests/wine/wine-env.sh start "$work/wine" >/dev/null
+bash tests/wine/wine-env.sh start "$work/wine" --desktop-keeper "$build/tools/desktop_keeper.exe" >/dev/null
 set -a
 . "$work/wine/wine.env"
 set +a

@@ -7,8 +7,9 @@
 #
 # --out: where the pictures go (default docs/boxes; one PNG per box, named as in the table below).
 # --windows-build: the Windows build (default build/windows; `cmake --build --preset windows` makes it).
-# --session: use a running Wine session (the wine.env of tests/wine/wine-env.sh, as the Wine tests do);
-#            without it the script starts its own session and ends it again.
+# --session: use a running Wine session in the German locale (the wine.env of tests/wine/wine-env.sh
+#            start --locale de_DE.UTF-8, as the Wine tests start one); without it the script starts its
+#            own session and ends it again.
 # The boxes are the real ones of launcher.exe in the German locale. Its manifest asks for Common Controls
 # 6, so a box is drawn in the system's visual style: Wine's "Light" style, the one a fresh prefix has
 # (a program without the manifest gets the classic grey buttons). Each box's text is checked against the text below: the script fails when a box is missing or
@@ -60,29 +61,25 @@ trap cleanup EXIT
 if [ -z "$session_file" ]; then
   echo "== Starting Wine (a fresh prefix, a virtual display, the reference CRM registered)"
   own_state=$work/wine
-  bash tests/wine/wine-env.sh start "$own_state" "$windows_build/refcrm/refcrm.dll"
+  bash tests/wine/wine-env.sh start "$own_state" --locale de_DE.UTF-8 "$windows_build/refcrm/refcrm.dll"
   session_file=$own_state/wine.env
 fi
 [ -r "$session_file" ] || { echo "box_pictures: no Wine session: $session_file missing" >&2; exit 1; }
 while IFS='=' read -r name value; do
   [ -n "$name" ] && export "$name=$value"
 done <"$session_file"
-state=$(dirname "$(realpath "$session_file")")
-# German boxes: the caption is the system's word for "Error" in the user's language.
-export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
+# German boxes: the caption is the system's word for "Error" in the user's language, and the session's
+# prefix must be a German one (its locale is in the env file just read).
+if [ "${LC_ALL:-}" != de_DE.UTF-8 ]; then
+  echo "box_pictures: $session_file is a session in the locale ${LC_ALL:-C}, not de_DE.UTF-8" >&2
+  exit 1
+fi
 
 windows_path() {
   local path
   path=$(realpath -m "$1")
   printf 'Z:%s' "${path//\//\\}"
 }
-
-# Wine rewrites the user's locale settings when the locale changes; one program run settles them (as the
-# Wine tests do, tests/e2e/wine_driver.cpp).
-if [ "$(cat "$state/last-locale" 2>/dev/null)" != "$LC_ALL" ]; then
-  wine "$(windows_path "$windows_build/tools/box_demo.exe")" </dev/null >/dev/null 2>&1 || true
-  echo "$LC_ALL" >"$state/last-locale"
-fi
 
 mkdir -p "$out"
 failed=0

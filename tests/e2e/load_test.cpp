@@ -32,7 +32,7 @@ TEST(LoadTest, FiftyLaunchersAtOnceShareOneLogAndOneDatabase) {
   shared.journal = root / "journal.jsonl";
   shared.log = root / "shared.log";
 
-  // One start without a link first, so that what a first start settles (Wine's locale) is settled.
+  // One start without a link first, so that what only a first start in the session costs is not measured.
   ASSERT_EQ(LaunchCase(*driver, E2eCase{}, root / "warm-up").exitCode, 0);
 
   std::vector<LaunchResult> results(kLaunchers);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -37,10 +38,9 @@ std::string EnvironmentOr(const char* name, const char* fallback) {
   return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-Session LoadSession() {
+Session LoadSession(const fs::path& envFile) {
   Session session;
   session.windowsBuildDir = EnvironmentOr("LAUNCHER_WINDOWS_BUILD_DIR", LAUNCHER_WINDOWS_BUILD_DIR);
-  const fs::path envFile = EnvironmentOr("WINE_ENV_FILE", WINE_ENV_FILE);
   std::ifstream file(envFile);
   if (envFile.empty() || !file) {
     session.error = "no Wine session (" + envFile.string() +
@@ -52,8 +52,32 @@ Session LoadSession() {
     const std::size_t equals = line.find('=');
     if (equals != std::string::npos) session.environment[line.substr(0, equals)] = line.substr(equals + 1);
   }
+  session.locale = session.environment["LC_ALL"];
   if (session.windowsBuildDir.empty()) session.error = "LAUNCHER_WINDOWS_BUILD_DIR is not set";
   return session;
+}
+
+// The sessions started beside the current one (sibling state folders), read once.
+const std::vector<Session>& SiblingSessions() {
+  static const std::vector<Session> sessions = [] {
+    std::vector<Session> found;
+    const fs::path current = CurrentSession().stateDir;
+    std::error_code error;
+    if (current.empty() || !fs::is_directory(current.parent_path(), error)) return found;
+    std::vector<fs::path> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(current.parent_path(), error))
+      if (entry.path() != current && fs::exists(entry.path() / "wine.env")) folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& folder : folders) found.push_back(LoadSession(folder / "wine.env"));
+    return found;
+  }();
+  return sessions;
+}
+
+std::string LocaleOf(const std::map<std::string, std::string>& environment) {
+  for (const char* name : {"LC_ALL", "LANG"})
+    if (auto it = environment.find(name); it != environment.end() && !it->second.empty()) return it->second;
+  return "";
 }
 
 // The usual Windows quoting, which CommandLineToArgvW and the C runtime undo.
@@ -126,8 +150,19 @@ fs::path WineProgram() {
 }
 
 const Session& CurrentSession() {
-  static const Session session = LoadSession();
+  static const Session session = LoadSession(EnvironmentOr("WINE_ENV_FILE", WINE_ENV_FILE));
   return session;
+}
+
+const Session& SessionForLocale(const std::string& locale) {
+  const Session& current = CurrentSession();
+  if (locale.empty() || locale == current.locale || !current.error.empty()) return current;
+  for (const Session& sibling : SiblingSessions())
+    if (sibling.error.empty() && sibling.locale == locale) return sibling;
+  static std::map<std::string, Session> missing;
+  Session& none = missing[locale];
+  none.error = "no Wine session runs in the locale " + locale + " (tests/wine/CMakeLists.txt starts one per locale)";
+  return none;
 }
 
 std::string WindowsPath(const fs::path& path) {
@@ -137,31 +172,9 @@ std::string WindowsPath(const fs::path& path) {
   return text;
 }
 
-// Wine rewrites the user's locale settings in the prefix's registry when a process starts under another
-// locale, and the first program after a switch was seen to read the previous locale's formats now and
-// then. A program run once under the new locale settles them; the session remembers the last locale
-// across test processes.
-void SettleLocale(const Session& session, const std::map<std::string, std::string>& environment) {
-  auto it = environment.find("LC_ALL");
-  if (it == environment.end()) it = environment.find("LANG");
-  const std::string locale = it == environment.end() ? "" : it->second;
-  const fs::path remembered = session.stateDir / "last-locale";
-  std::string last;
-  std::getline(std::ifstream(remembered), last);
-  if (last == locale) return;
-
-  ProcessSpec command;
-  command.program = FindOnPath("wine");
-  command.arguments = {WindowsPath(session.windowsBuildDir / "tools" / "box_demo.exe")};
-  command.environment = environment;
-  command.timeout = kProcessTimeout;
-  RunProcess(command);
-  std::ofstream(remembered) << locale << "\n";
-}
-
 RunResult RunWatched(const Run& run) {
   RunResult result;
-  const Session& session = CurrentSession();
+  const Session& session = SessionForLocale(LocaleOf(run.environment));
   if (!session.error.empty()) {
     result.diagnostics = session.error;
     return result;
@@ -191,15 +204,13 @@ RunResult RunWatched(const Run& run) {
   if (!run.alsoImage.empty()) command.arguments.insert(command.arguments.end(), {"--also", run.alsoImage});
   command.arguments.insert(command.arguments.end(),
                            {"--command-line", commandLine, WindowsPath(report), WindowsPath(run.program)});
+  // The session's locale (LANG, LC_ALL) is UTF-8: Wine reads the arguments in the Linux locale's
+  // character set.
   command.environment = session.environment;
-  // Wine reads the arguments in the Linux locale's character set, so it has to be UTF-8.
-  if (!run.environment.contains("LC_ALL") && !run.environment.contains("LANG"))
-    command.environment["LC_ALL"] = "C.UTF-8";
   for (const auto& [name, value] : run.environment) command.environment[name] = value;
   command.workingDirectory = run.workingDirectory;
   command.timeout = kProcessTimeout;
 
-  SettleLocale(session, command.environment);
   // Under load Wine now and then fails to start the watcher itself. The watcher creates its report before
   // it starts the program, so without a report the program never ran, and the run is started again.
   ProcessResult process;

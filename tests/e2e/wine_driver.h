@@ -11,14 +11,20 @@
 namespace wine {
 
 struct Session {
-  std::map<std::string, std::string> environment;  // WINEPREFIX, DISPLAY, WINEDEBUG, ...
+  std::map<std::string, std::string> environment;  // WINEPREFIX, DISPLAY, WINEDEBUG, LC_ALL, ...
   std::filesystem::path windowsBuildDir;           // where launcher.exe and the tools were built
   std::filesystem::path stateDir;                  // the session's own folder (beside its env file)
+  std::string locale;                              // the one locale every program of its prefix runs in
   std::string error;                               // why there is no session; empty when there is one
 };
 
 // The session of this test run: the env file named by WINE_ENV_FILE (environment, else the build's).
 const Session& CurrentSession();
+
+// The session that runs programs in `locale`: the current one, or another session started beside it
+// (a sibling folder of its state folder) in that locale. Wine keeps one locale's formats per prefix, so a
+// program never runs in a prefix of another locale.
+const Session& SessionForLocale(const std::string& locale);
 
 // A program of the host found on PATH, such as wine itself.
 std::filesystem::path FindOnPath(const std::string& name);
@@ -45,7 +51,8 @@ struct RunResult {
 // `wine` itself, found on the PATH.
 std::filesystem::path WineProgram();
 
-// Runs the program under the box watcher, which reads and closes every dialog box it shows.
+// Runs the program under the box watcher, which reads and closes every dialog box it shows, in the
+// session of the locale its environment asks for (LC_ALL, else LANG; none: the current session's).
 RunResult RunWatched(const Run& run);
 
 }  // namespace wine

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# The Wine session the Wine tests share: one fresh prefix per test run, a wineserver kept up across the
-# cases, a virtual display for the message boxes, and the reference CRM server registered.
+# A Wine session for the Wine tests: a fresh prefix, a wineserver kept up across the cases, a virtual
+# display for the message boxes, and the reference CRM server registered.
 #
-#   wine-env.sh start STATE-DIR [DLL-TO-REGISTER...]
+#   wine-env.sh start STATE-DIR [--locale NAME] [--desktop-keeper EXE] [DLL-TO-REGISTER...]
 #   wine-env.sh stop STATE-DIR
 #
 # "start" writes STATE-DIR/wine.env (lines NAME=value: WINEPREFIX, DISPLAY, WINEDEBUG, WINEDLLOVERRIDES,
-# LOCPATH) for the tests to read; "stop" ends what "start" began (Xvfb, wineserver, every Windows process
-# of the prefix) and may run any number of times.
+# LOCPATH, LANG, LC_ALL) for the tests to read; "stop" ends what "start" began (Xvfb, wineserver, every
+# Windows process of the prefix) and may run any number of times. --desktop-keeper runs the given
+# program (tools/desktop_keeper.exe) for the whole session, so that Wine never closes the desktop between
+# two tests (starting it again costs the next program with a window 10 to 20 s).
+#
+# One session runs in one locale (--locale, default C.UTF-8), and every Windows program of its prefix
+# should: Wine keeps the user's formats in the prefix's registry and rewrites them whenever a program
+# starts under another locale, so a program of one locale could read another's formats, and Wine's own
+# background programs (services, the desktop) keep the locale the prefix was started in. Tests in two
+# locales use two sessions.
 #
 # Wine takes the user's formats and code page, and the character set in which it reads the Linux
 # command line, from the Linux locale: without a generated de_DE.UTF-8 only the box captions turn
@@ -15,10 +23,20 @@
 # found through LOCPATH (de_DE.CP1252 is for the native side of the platform comparison).
 set -euo pipefail
 
-command=${1:?usage: wine-env.sh start|stop STATE-DIR [DLL...]}
-state=${2:?usage: wine-env.sh start|stop STATE-DIR [DLL...]}
+usage="usage: wine-env.sh start|stop STATE-DIR [--locale NAME] [--desktop-keeper EXE] [DLL...]"
+command=${1:?$usage}
+state=${2:?$usage}
 state=$(realpath -m "$state")
 shift 2
+locale=C.UTF-8
+keeper=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --locale) locale=${2:?$usage}; shift 2 ;;
+    --desktop-keeper) keeper=${2:?$usage}; shift 2 ;;
+    *) break ;;
+  esac
+done
 
 prefix="$state/prefix"
 env_file="$state/wine.env"
@@ -75,7 +93,9 @@ start() {
   stop
   mkdir -p "$state"
   make_locales
-  rm -rf "$prefix" "$state/last-locale"
+  # Every program of the prefix, Wine's own background ones too, starts in the session's locale.
+  export LANG="$locale" LC_ALL="$locale"
+  rm -rf "$prefix"
   mkdir -p "$prefix"
   # A failed start leaves nothing running behind it.
   trap 'stop' ERR
@@ -119,12 +139,20 @@ start() {
       { echo "wine-env: registering $dll failed" >&2; cat "$state/wineboot.log" >&2; stop; exit 1; }
   done
 
+  if [ -n "$keeper" ]; then
+    # In the background for good; the wineserver's end (stop) ends it. Nothing of it holds the caller's
+    # output open.
+    wine "$(winepath -w "$keeper")" </dev/null >>"$state/wineboot.log" 2>&1 &
+  fi
+
   {
     echo "WINEPREFIX=$prefix"
     echo "DISPLAY=$display"
     echo "WINEDEBUG=-all"
     echo "WINEDLLOVERRIDES=$WINEDLLOVERRIDES"
     echo "LOCPATH=$locales"
+    echo "LANG=$locale"
+    echo "LC_ALL=$locale"
   } >"$env_file"
   trap - ERR
 }
@@ -132,5 +160,5 @@ start() {
 case "$command" in
   start) start "$@" ;;
   stop) stop ;;
-  *) echo "usage: wine-env.sh start|stop STATE-DIR [DLL...]" >&2; exit 2 ;;
+  *) echo "$usage" >&2; exit 2 ;;
 esac
