@@ -3,28 +3,24 @@
 # pull in) more than doubles the start of a launcher that has no link to process, which needs none of them.
 # The functions the target calls from <dll> are listed in delay_load/<dll>.def; a call to one not listed
 # would bind the DLL at start again, which the check after linking refuses. Nothing on POSIX.
-# Each function is listed with its stdcall decoration (name@bytes of arguments), which the 32-bit build
-# links against (--kill-at imports it from the DLL by its plain name); the 64-bit build has no
-# decoration and takes a copy of the list without it.
 set(LAUNCHER_DELAY_LOAD_DIR ${CMAKE_CURRENT_LIST_DIR}/delay_load)
 
 function(launcher_delay_load target)
   if(NOT WIN32)
     return()
   endif()
+  # The 32-bit build binds the DLLs at start: the i686 dlltool of Debian's binutils 2.40 makes delay-import
+  # libraries whose import slots stay empty (a program calling through one jumps to address 0; seen with
+  # a one-call program, with and without --kill-at).
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    return()
+  endif()
   set(libraries "")
   foreach(dll IN LISTS ARGN)
     set(def ${LAUNCHER_DELAY_LOAD_DIR}/${dll}.def)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
-      file(READ ${def} listed)
-      string(REGEX REPLACE "@[0-9]+" "" listed "${listed}")
-      set(def ${CMAKE_CURRENT_BINARY_DIR}/${dll}_delay.def)
-      file(WRITE ${def} "${listed}")
-    endif()
     set(library ${CMAKE_CURRENT_BINARY_DIR}/lib${dll}_delay.a)
     add_custom_command(OUTPUT ${library}
-      COMMAND ${CMAKE_DLLTOOL} --kill-at --input-def ${def} --output-delaylib ${library} --dllname ${dll}.dll
+      COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --output-delaylib ${library} --dllname ${dll}.dll
       DEPENDS ${def} VERBATIM)
     list(APPEND libraries ${library})
   endforeach()
