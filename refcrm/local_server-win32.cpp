@@ -71,9 +71,8 @@ int Serve() {
 
   LocalServerFactory* factory = new LocalServerFactory();
   DWORD cookie = 0;
-  const HRESULT registered =
-      CoRegisterClassObject(kCrmApplicationClsid, static_cast<IClassFactory*>(factory), CLSCTX_LOCAL_SERVER,
-                            REGCLS_MULTIPLEUSE, &cookie);
+  const HRESULT registered = CoRegisterClassObject(kCrmApplicationClsid, static_cast<IClassFactory*>(factory),
+                                                   CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie);
   factory->Release();
   if (FAILED(registered)) {
     CoUninitialize();

@@ -180,7 +180,7 @@ RunResult RunWatched(const Run& run) {
   ProcessSpec command;
   command.program = FindOnPath("wine");
   command.arguments = {WindowsPath(session.windowsBuildDir / "tools" / "box_watcher.exe"), "--timeout",
-                       std::to_string(kWatcherTimeoutSeconds)};
+                       std::to_string(run.timeoutSeconds > 0 ? run.timeoutSeconds : kWatcherTimeoutSeconds)};
   // Wine gives Windows programs its own TEMP and TMP whatever the Linux environment says.
   for (const char* name : {"TEMP", "TMP"}) {
     if (auto it = run.environment.find(name); it != run.environment.end()) {
@@ -243,6 +243,8 @@ std::string Windows1252ToUtf8(const std::string& bytes) {
   return utf8;
 }
 
+constexpr char kLocalServerImage[] = "refcrm.exe";
+
 class WineDriver : public LauncherDriver {
  public:
   std::string Name() const override { return "wine"; }
@@ -273,6 +275,9 @@ class WineDriver : public LauncherDriver {
     run.commandLine = commandLine;
     run.environment = request.environment;
     run.workingDirectory = request.caseDir;
+    // A local server the launcher started (refcrm.exe) ends, its audit written, before the journal is read,
+    // so that no case's server serves the next case.
+    run.alsoImage = kLocalServerImage;
     const auto started = std::chrono::steady_clock::now();
     wine::RunResult watched = wine::RunWatched(run);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

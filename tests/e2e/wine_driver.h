@@ -32,7 +32,8 @@ struct Run {
   std::optional<std::string> commandLine;  // the program's whole command line, verbatim, instead of arguments
   std::map<std::string, std::string> environment;
   std::filesystem::path workingDirectory;  // also where the watcher writes its report
-  std::string alsoImage;  // also watch processes of this file name (launcher.exe), and wait for them to end
+  std::string alsoImage;   // also watch processes of this file name (launcher.exe), and wait for them to end
+  int timeoutSeconds = 0;  // the watcher ends the program after this long; 0: the usual limit
 };
 
 struct RunResult {

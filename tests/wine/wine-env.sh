@@ -2,7 +2,7 @@
 # The Wine session the Wine tests share: one fresh prefix per test run, a wineserver kept up across the
 # cases, a virtual display for the message boxes, and the reference CRM server registered.
 #
-#   wine-env.sh start STATE-DIR [DLL-TO-REGISTER...]
+#   wine-env.sh start STATE-DIR [SERVER-TO-REGISTER...]   (refcrm.dll through regsvr32, refcrm.exe /regserver)
 #   wine-env.sh stop STATE-DIR
 #
 # "start" writes STATE-DIR/wine.env (lines NAME=value: WINEPREFIX, DISPLAY, WINEDEBUG, WINEDLLOVERRIDES,
@@ -71,6 +71,14 @@ make_locales() {
   done
 }
 
+# An in-process server through regsvr32; a local server (an .exe) registers itself.
+register_server() {
+  case "$1" in
+    *.exe) wine "$(winepath -w "$1")" /regserver ;;
+    *) wine regsvr32 /s "$(winepath -w "$1")" ;;
+  esac
+}
+
 start() {
   stop
   mkdir -p "$state"
@@ -115,7 +123,7 @@ start() {
       echo "wine-env: $dll not built, not registered" >&2
       continue
     fi
-    wine regsvr32 /s "$(winepath -w "$dll")" </dev/null >>"$state/wineboot.log" 2>&1 ||
+    register_server "$dll" </dev/null >>"$state/wineboot.log" 2>&1 ||
       { echo "wine-env: registering $dll failed" >&2; cat "$state/wineboot.log" >&2; stop; exit 1; }
   done
 
