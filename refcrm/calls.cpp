@@ -1,5 +1,8 @@
 #include "refcrm/calls.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
 
@@ -27,6 +30,10 @@ bool BeginCall(std::string_view call, std::initializer_list<std::string> args, s
   WriteJournal(json::CallLine(call, args));
   SetErrorInfo(0, nullptr);
   *fault = MatchFault(call, selector);
+  if (*fault && (*fault)->kind == FaultAction::Kind::Delay) {
+    std::this_thread::sleep_for(std::chrono::milliseconds((*fault)->milliseconds));
+    fault->reset();
+  }
   if (!*fault || (*fault)->kind != FaultAction::Kind::Fail) return false;
   *result = (*fault)->text ? ReportError((*fault)->code, *(*fault)->text) : ReportBareError((*fault)->code);
   return true;

@@ -11,13 +11,7 @@ namespace {
 class ClassFactory final : public ComObject<IClassFactory> {
  public:
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    IUnknown* application = NewApplication();
-    const HRESULT hr = application->QueryInterface(iid, object);
-    application->Release();
-    return hr;
+    return CreateApplication(outer, iid, object);
   }
 
 #ifdef _WIN32
@@ -31,6 +25,16 @@ class ClassFactory final : public ComObject<IClassFactory> {
 };  // namespace
 
 }  // namespace refcrm
+
+HRESULT CreateApplication(IUnknown* outer, REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (outer) return CLASS_E_NOAGGREGATION;
+  IUnknown* application = NewApplication();
+  const HRESULT hr = application->QueryInterface(iid, object);
+  application->Release();
+  return hr;
+}
 
 HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   if (!object) return E_POINTER;

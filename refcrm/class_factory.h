@@ -6,6 +6,9 @@
 
 namespace refcrm {
 
+// IClassFactory::CreateInstance of the CRM application class: a new application object.
+HRESULT CreateApplication(IUnknown* outer, REFIID iid, void** object);
+
 HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** object);
 HRESULT CanUnloadNow();
 

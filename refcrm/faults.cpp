@@ -80,6 +80,17 @@ std::optional<FaultAction> ParseAction(std::u16string_view text) {
       if (action.objectKind == kind) return action;
     return std::nullopt;
   }
+  if (StartsWithIgnoringAsciiCase(text, u"delay:")) {
+    action.kind = FaultAction::Kind::Delay;
+    const std::u16string_view digits = Trim(text.substr(6));
+    if (digits.empty() || digits.size() > 6) return std::nullopt;
+    for (const char16_t c : digits) {
+      if (c < u'0' || c > u'9') return std::nullopt;
+      action.milliseconds = action.milliseconds * 10 + (c - u'0');
+    }
+    if (action.milliseconds > 600000) return std::nullopt;
+    return action;
+  }
   const auto colon = text.find(u':');
   const auto code = ParseCode(text.substr(0, colon));
   if (!code) return std::nullopt;

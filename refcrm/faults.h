@@ -10,6 +10,8 @@
 //                      system's message
 //   null               succeed without doing anything, giving back no object / a null value
 //   as:<kind>          give back an object of another kind: form, email, view, host, query, record
+//   delay:<ms>         hold the call this many milliseconds (at most 600000), then carry it out as usual:
+//                      a caller that dies meanwhile dies mid-call
 #pragma once
 
 #include <optional>
@@ -22,11 +24,12 @@
 namespace refcrm {
 
 struct FaultAction {
-  enum class Kind { Fail, Null, As };
+  enum class Kind { Fail, Null, As, Delay };
   Kind kind = Kind::Fail;
   HRESULT code = S_OK;
   std::optional<std::u16string> text;  // Fail: the error information, if any
   std::u16string objectKind;           // As
+  int milliseconds = 0;                // Delay
   bool operator==(const FaultAction&) const = default;
 };
 

@@ -9,13 +9,19 @@ namespace {
 // Plain atomics: constant-initialised, so they are valid even while statics are being destroyed.
 std::atomic<long> live{0};
 std::atomic<long> locks{0};
+std::atomic<void (*)()> lastObjectReleased{nullptr};
 }  // namespace
+
+void SetLastObjectReleasedHandler(void (*handler)()) {
+  lastObjectReleased = handler;
+}
 
 void ObjectCreated() {
   ++live;
 }
 void ObjectDestroyed() {
-  --live;
+  if (--live == 0)
+    if (auto handler = lastObjectReleased.load()) handler();
 }
 long LiveObjects() {
   return live.load();

@@ -18,16 +18,34 @@ void LockServer(bool lock);
 // DllCanUnloadNow: nothing alive, no lock.
 bool CanUnload();
 
+// Called on the thread that released the last live object (a local server ends its process then);
+// null: nothing is called.
+void SetLastObjectReleasedHandler(void (*handler)());
+
 // The counter every object of the server is made with, so that the audit and DllCanUnloadNow see it.
 struct ObjectAudit {
   static void Created() { ObjectCreated(); }
   static void Destroyed() { ObjectDestroyed(); }
 };
+
+// Every interface of the server sets error information when it fails (refcrm/calls.h), so that a
+// marshaler carrying a failed call back to another process carries the text with it.
+struct ErrorInfoSupport : ISupportErrorInfo {
+  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
+
+ protected:
+  ~ErrorInfoSupport() = default;
+};
+
+// Every object of the server: counted by the audit, answering ISupportErrorInfo besides `Interfaces`.
 template <typename... Interfaces>
-using ComObject = CountedComObject<ObjectAudit, Interfaces...>;
+using ComObject = CountedComObject<ObjectAudit, Interfaces..., ErrorInfoSupport>;
 
 std::string AuditLine();
 // Appends the audit line when a journal is set.
 void WriteAudit();
 
 }  // namespace refcrm
+
+template <>
+inline constexpr GUID kIidOf<refcrm::ErrorInfoSupport> = kIidOf<ISupportErrorInfo>;

@@ -210,7 +210,8 @@ class Host final : public ComObject<ICrmHost> {
   }
 };
 
-class Record final : public ComObject<IUnknown> {};
+// Only IUnknown (and ISupportErrorInfo, as every object of the server).
+class Record final : public ComObject<> {};
 
 }  // namespace
 
@@ -229,7 +230,7 @@ IUnknown* NewHost() {
 }
 
 IUnknown* NewRecordObject() {
-  return new Record();
+  return static_cast<ISupportErrorInfo*>(new Record());
 }
 
 IUnknown* NewObjectOfKind(std::u16string_view kind, std::u16string name, std::shared_ptr<Store> store) {

@@ -23,9 +23,13 @@ echo "== Windows build (mingw-w64)"
 cmake --preset windows "$strict" >/dev/null
 cmake --build --preset windows -j"$jobs"
 
-echo "== POSIX build and tests (the Wine suite runs the Windows build)"
+echo "== Windows build for 32-bit (x86): the x86 launcher and the 32-bit reference CRM the Wine pairings use"
+cmake --preset windows-x86 "$strict" >/dev/null
+cmake --build --preset windows-x86 -j"$jobs"
+
+echo "== POSIX build and tests (the Wine suite runs the Windows builds)"
 cmake --preset native "$strict" -DLAUNCHER_WINDOWS_BUILD_DIR="$PWD/build/windows" \
-  -DLAUNCHER_WEB_BUILD_DIR="$PWD/build/web" >/dev/null
+  -DLAUNCHER_WINDOWS_X86_BUILD_DIR="$PWD/build/windows-x86" -DLAUNCHER_WEB_BUILD_DIR="$PWD/build/web" >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
 

@@ -53,3 +53,5 @@ template <>
 inline constexpr GUID kIidOf<IErrorInfo> = GuidFromString("{1CF2B120-547D-101B-8E65-08002B2BD119}");
 template <>
 inline constexpr GUID kIidOf<ICreateErrorInfo> = GuidFromString("{22F03340-547D-101B-8E65-08002B2BD119}");
+template <>
+inline constexpr GUID kIidOf<ISupportErrorInfo> = GuidFromString("{DF0B3D60-548F-101B-8E65-08002B2BD119}");

@@ -121,6 +121,13 @@ struct ICreateErrorInfo : IUnknown {
   ~ICreateErrorInfo() = default;
 };
 
+struct ISupportErrorInfo : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) = 0;
+
+ protected:
+  ~ISupportErrorInfo() = default;
+};
+
 // VARIANT types.
 enum VARENUM : VARTYPE {
   VT_EMPTY = 0,

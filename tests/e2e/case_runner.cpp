@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 std::string BuildName() {
   const char* driver = std::getenv("E2E_DRIVER");
-  return driver && std::string(driver) == "wine" ? "windows" : "posix";
+  // "wine", or "wine:<session>" for a session of its own (wine_driver.h).
+  return driver && std::string(driver).rfind("wine", 0) == 0 ? "windows" : "posix";
 }
 
 std::unique_ptr<LauncherDriver> MakeDriver() {

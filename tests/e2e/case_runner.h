@@ -13,7 +13,7 @@
 #include "tests/e2e/driver.h"
 #include "tests/support/journal.h"
 
-// "posix", or "windows" when E2E_DRIVER=wine; and the driver for it.
+// "posix", or "windows" when E2E_DRIVER=wine (or wine:<session>); and the driver for it.
 std::string BuildName();
 std::unique_ptr<LauncherDriver> MakeDriver();
 

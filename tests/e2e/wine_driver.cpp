@@ -40,7 +40,6 @@ std::string EnvironmentOr(const char* name, const char* fallback) {
 
 Session LoadSession(const fs::path& envFile) {
   Session session;
-  session.windowsBuildDir = EnvironmentOr("LAUNCHER_WINDOWS_BUILD_DIR", LAUNCHER_WINDOWS_BUILD_DIR);
   std::ifstream file(envFile);
   if (envFile.empty() || !file) {
     session.error = "no Wine session (" + envFile.string() +
@@ -53,6 +52,13 @@ Session LoadSession(const fs::path& envFile) {
     if (equals != std::string::npos) session.environment[line.substr(0, equals)] = line.substr(equals + 1);
   }
   session.locale = session.environment["LC_ALL"];
+  // A session started for another build of the programs (the 32-bit one) names it; the environment
+  // still has the last word.
+  auto build = session.environment.find("LAUNCHER_WINDOWS_BUILD_DIR");
+  session.windowsBuildDir =
+      EnvironmentOr("LAUNCHER_WINDOWS_BUILD_DIR",
+                    build != session.environment.end() ? build->second.c_str() : LAUNCHER_WINDOWS_BUILD_DIR);
+  if (build != session.environment.end()) session.environment.erase(build);
   if (session.windowsBuildDir.empty()) session.error = "LAUNCHER_WINDOWS_BUILD_DIR is not set";
   return session;
 }
@@ -149,8 +155,19 @@ fs::path WineProgram() {
   return FindOnPath("wine");
 }
 
+// WINE_ENV_FILE names the session's env file; else E2E_DRIVER=wine:<name> names a session started beside
+// the build's own (tests/wine/CMakeLists.txt: the pairings of launcher and CRM server); else the build's.
+fs::path CurrentEnvFile() {
+  if (const char* file = std::getenv("WINE_ENV_FILE"); file != nullptr && *file != '\0') return file;
+  const std::string driver = EnvironmentOr("E2E_DRIVER", "");
+  const fs::path builds = WINE_ENV_FILE;
+  if (driver.rfind("wine:", 0) == 0 && !builds.empty())
+    return builds.parent_path().parent_path() / driver.substr(5) / "wine.env";
+  return builds;
+}
+
 const Session& CurrentSession() {
-  static const Session session = LoadSession(EnvironmentOr("WINE_ENV_FILE", WINE_ENV_FILE));
+  static const Session session = LoadSession(CurrentEnvFile());
   return session;
 }
 
@@ -193,7 +210,7 @@ RunResult RunWatched(const Run& run) {
   ProcessSpec command;
   command.program = FindOnPath("wine");
   command.arguments = {WindowsPath(session.windowsBuildDir / "tools" / "box_watcher.exe"), "--timeout",
-                       std::to_string(kWatcherTimeoutSeconds)};
+                       std::to_string(run.timeoutSeconds > 0 ? run.timeoutSeconds : kWatcherTimeoutSeconds)};
   // Wine gives Windows programs its own TEMP and TMP whatever the Linux environment says.
   for (const char* name : {"TEMP", "TMP"}) {
     if (auto it = run.environment.find(name); it != run.environment.end()) {
@@ -254,6 +271,8 @@ std::string Windows1252ToUtf8(const std::string& bytes) {
   return utf8;
 }
 
+constexpr char kLocalServerImage[] = "refcrm.exe";
+
 class WineDriver : public LauncherDriver {
  public:
   std::string Name() const override { return "wine"; }
@@ -284,6 +303,9 @@ class WineDriver : public LauncherDriver {
     run.commandLine = commandLine;
     run.environment = request.environment;
     run.workingDirectory = request.caseDir;
+    // A local server the launcher started (refcrm.exe) ends, its audit written, before the journal is read,
+    // so that no case's server serves the next case.
+    run.alsoImage = kLocalServerImage;
     const auto started = std::chrono::steady_clock::now();
     wine::RunResult watched = wine::RunWatched(run);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

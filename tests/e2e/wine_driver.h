@@ -18,7 +18,8 @@ struct Session {
   std::string error;                               // why there is no session; empty when there is one
 };
 
-// The session of this test run: the env file named by WINE_ENV_FILE (environment, else the build's).
+// The session of this test run: the env file named by WINE_ENV_FILE, else the session named by
+// E2E_DRIVER=wine:<name> beside the build's own, else the build's own.
 const Session& CurrentSession();
 
 // The session that runs programs in `locale`: the current one, or another session started beside it
@@ -38,7 +39,8 @@ struct Run {
   std::optional<std::string> commandLine;  // the program's whole command line, verbatim, instead of arguments
   std::map<std::string, std::string> environment;
   std::filesystem::path workingDirectory;  // also where the watcher writes its report
-  std::string alsoImage;  // also watch processes of this file name (launcher.exe), and wait for them to end
+  std::string alsoImage;   // also watch processes of this file name (launcher.exe), and wait for them to end
+  int timeoutSeconds = 0;  // the watcher ends the program after this long; 0: the usual limit
 };
 
 struct RunResult {

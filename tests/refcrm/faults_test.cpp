@@ -51,6 +51,18 @@ TEST(FaultPlan, ParsesEveryRuleForm) {
   EXPECT_EQ(r[5].action, Fail(E_FAIL, u"a:b"));
 }
 
+TEST(FaultPlan, ReadsADelayInMilliseconds) {
+  const FaultPlan plan = FaultPlan::Parse(u"ICrmForm.NewRecord=delay:2500;ICrmQuery.Open=DELAY: 0");
+  ASSERT_TRUE(plan.Problems().empty());
+  ASSERT_EQ(plan.Rules().size(), 2u);
+  EXPECT_EQ(plan.Rules()[0].action.kind, FaultAction::Kind::Delay);
+  EXPECT_EQ(plan.Rules()[0].action.milliseconds, 2500);
+  EXPECT_EQ(plan.Rules()[1].action.milliseconds, 0);
+  EXPECT_EQ(
+      FaultPlan::Parse(u"ICrmQuery.Open=delay:;ICrmQuery.Open=delay:2s;ICrmQuery.Open=delay:600001").Problems().size(),
+      3u);
+}
+
 TEST(FaultPlan, ReportsUnreadableRules) {
   const FaultPlan plan = FaultPlan::Parse(
       u"NoDot=E_FAIL;ICrmQuery.Open;ICrmQuery.Open=0xZZ;ICrmQuery.Open#0=E_FAIL;ICrmHost.ContextValue=as:car;"

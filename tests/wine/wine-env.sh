@@ -2,14 +2,18 @@
 # A Wine session for the Wine tests: a fresh prefix, a wineserver kept up across the cases, a virtual
 # display for the message boxes, and the reference CRM server registered.
 #
-#   wine-env.sh start STATE-DIR [--locale NAME] [--desktop-keeper EXE] [DLL-TO-REGISTER...]
+#   wine-env.sh start STATE-DIR [--locale NAME] [--desktop-keeper EXE] [--windows-build DIR]
+#                     [SERVER-TO-REGISTER...]
+#     (a server: refcrm.dll through regsvr32, refcrm.exe with /regserver)
 #   wine-env.sh stop STATE-DIR
 #
 # "start" writes STATE-DIR/wine.env (lines NAME=value: WINEPREFIX, DISPLAY, WINEDEBUG, WINEDLLOVERRIDES,
 # LOCPATH, LANG, LC_ALL) for the tests to read; "stop" ends what "start" began (Xvfb, wineserver, every
 # Windows process of the prefix) and may run any number of times. --desktop-keeper runs the given
 # program (tools/desktop_keeper.exe) for the whole session, so that Wine never closes the desktop between
-# two tests (starting it again costs the next program with a window 10 to 20 s).
+# two tests (starting it again costs the next program with a window 10 to 20 s). --windows-build names
+# the build whose programs the session's tests run (LAUNCHER_WINDOWS_BUILD_DIR in wine.env; the 32-bit
+# build's, say).
 #
 # One session runs in one locale (--locale, default C.UTF-8), and every Windows program of its prefix
 # should: Wine keeps the user's formats in the prefix's registry and rewrites them whenever a program
@@ -23,17 +27,19 @@
 # found through LOCPATH (de_DE.CP1252 is for the native side of the platform comparison).
 set -euo pipefail
 
-usage="usage: wine-env.sh start|stop STATE-DIR [--locale NAME] [--desktop-keeper EXE] [DLL...]"
+usage="usage: wine-env.sh start|stop STATE-DIR [--locale NAME] [--desktop-keeper EXE] [--windows-build DIR] [SERVER...]"
 command=${1:?$usage}
 state=${2:?$usage}
 state=$(realpath -m "$state")
 shift 2
 locale=C.UTF-8
 keeper=""
+windows_build=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --locale) locale=${2:?$usage}; shift 2 ;;
     --desktop-keeper) keeper=${2:?$usage}; shift 2 ;;
+    --windows-build) windows_build=${2:?$usage}; shift 2 ;;
     *) break ;;
   esac
 done
@@ -89,6 +95,27 @@ make_locales() {
   done
 }
 
+# An in-process server through regsvr32; a local server (an .exe) registers itself.
+register_server() {
+  case "$1" in
+    *.exe) wine "$(winepath -w "$1")" /regserver ;;
+    *) wine regsvr32 /s "$(winepath -w "$1")" ;;
+  esac
+}
+
+# COM's activation of a local server (refcrm.exe) needs the RpcSs service, which Wine starts on demand
+# and which, asked while services.exe is still busy with the prefix's first start (the service database
+# locked), stays stopped: the client then waits for ever. Started here and waited for, it runs.
+start_rpcss() {
+  local attempt
+  for attempt in $(seq 100); do
+    wine sc start RpcSs >/dev/null 2>&1 || true
+    wine sc query RpcSs 2>/dev/null | grep -q "RUNNING" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 start() {
   stop
   mkdir -p "$state"
@@ -126,16 +153,25 @@ start() {
   # Whatever stays running must not hold the caller's output open (ctest waits for it to close).
   wineserver -p </dev/null >"$state/wineserver.log" 2>&1
   wineboot -i </dev/null >"$state/wineboot.log" 2>&1
+  # The 64- and 32-bit halves of a new prefix's set-up leave two service managers running (seen with
+  # wine32 beside wine64), each with its own RpcSs, which then stops and starts by turns: a COM client
+  # activating a local server meanwhile waits for ever. Started again, the prefix has one of each.
+  wineserver -k </dev/null >>"$state/wineboot.log" 2>&1 || true
+  wineserver -w </dev/null >>"$state/wineboot.log" 2>&1 || true
+  wineserver -p </dev/null >>"$state/wineboot.log" 2>&1
+  wineboot </dev/null >>"$state/wineboot.log" 2>&1
   # Without a window manager on the display, Wine waits 2 s for one to acknowledge every closed window
   # (each message box); unmanaged windows close at once.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$state/wineboot.log" 2>&1
+  start_rpcss </dev/null >>"$state/wineboot.log" 2>&1 ||
+    { echo "wine-env: the RpcSs service did not start" >&2; cat "$state/wineboot.log" >&2; stop; exit 1; }
   local dll
   for dll in "$@"; do
     if [ ! -e "$dll" ]; then
       echo "wine-env: $dll not built, not registered" >&2
       continue
     fi
-    wine regsvr32 /s "$(winepath -w "$dll")" </dev/null >>"$state/wineboot.log" 2>&1 ||
+    register_server "$dll" </dev/null >>"$state/wineboot.log" 2>&1 ||
       { echo "wine-env: registering $dll failed" >&2; cat "$state/wineboot.log" >&2; stop; exit 1; }
   done
 
@@ -153,6 +189,7 @@ start() {
     echo "LOCPATH=$locales"
     echo "LANG=$locale"
     echo "LC_ALL=$locale"
+    if [ -n "$windows_build" ]; then echo "LAUNCHER_WINDOWS_BUILD_DIR=$(realpath -m "$windows_build")"; fi
   } >"$env_file"
   trap - ERR
 }

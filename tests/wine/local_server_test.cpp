@@ -1,0 +1,139 @@
+// The reference CRM as a 32-bit local server (refcrm.exe), registered alone in its Wine session, from the
+// 64-bit launcher: what only crossing processes can break. Error texts must travel back through the
+// universal marshaler, null and wrong-kind answers must give the boxes the in-process server gives, and
+// the server must end with nothing alive, also when its launcher is killed in the middle of a call.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "tests/e2e/case_runner.h"
+#include "tests/e2e/wine_driver.h"
+#include "tests/support/refcrm_environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path CaseDir(const std::string& name) {
+  return fs::temp_directory_path() / ("local_server_" + std::to_string(getpid()) + "_" + name);
+}
+
+struct FaultCase {
+  const char* name;
+  const char* link;
+  const char* faults;
+  const char* text;  // the error text the log must carry; null: compared with the in-process server
+};
+
+const FaultCase kErrorTexts[] = {
+    {"Application", "x://new/ADDRESS?NAME=Grenze", "ICrmApplication.GetTableProperty=E_ACCESSDENIED:Anwendung jenseits",
+     "Anwendung jenseits"},
+    {"Form", "x://new/ADDRESS?NAME=Grenze", "ICrmForm.NewRecord=E_FAIL:Über die Prozessgrenze",
+     "Über die Prozessgrenze"},
+    {"Query", "x://edit/ADDRESS/NAME='Arndt'", "ICrmQuery.Open=0x80004005:Abfrage jenseits", "Abfrage jenseits"},
+    {"EMailForm", "x://new/EMAILSTORE?SUBJECT=Grenze", "ICrmEMailForm.NewEMail=E_INVALIDARG:E-Mail jenseits",
+     "E-Mail jenseits"},
+    {"Host", "x://view/pKvoxCalendar.KvoxCalendarView/A=1", "ICrmHost.ContextValue=E_FAIL:Wirt jenseits",
+     "Wirt jenseits"},
+};
+
+std::string CaseName(const testing::TestParamInfo<FaultCase>& param) {
+  return param.param.name;
+}
+
+class ErrorTextTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(ErrorTextTest, ArrivesThroughTheMarshaler) {
+  const FaultCase& f = GetParam();
+  std::unique_ptr<LauncherDriver> driver = MakeDriver();
+  E2eCase c;
+  c.link = f.link;
+  c.faults = f.faults;
+  const fs::path dir = CaseDir(std::string("text_") + f.name);
+  const CaseRun run = RunCase(*driver, c, dir);
+  EXPECT_EQ(run.launch.exitCode, 0) << run.launch.diagnostics;
+  int carrying = 0;
+  for (const std::string& message : run.messages)
+    if (message.rfind("ERROR - ", 0) == 0 && message.find(f.text) != std::string::npos) ++carrying;
+  EXPECT_EQ(carrying, 1) << "log:\n" << LinesText(run.logLines) << run.launch.diagnostics;
+  ExpectAllReleased(run.journal);
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, ErrorTextTest, testing::ValuesIn(kErrorTexts), CaseName);
+
+const FaultCase kAnswers[] = {
+    {"NoEMailForm", "x://new/EMAILSTORE?SUBJECT=Null", "ICrmApplication.CreateComponent=null", nullptr},
+    {"FormForEMail", "x://new/EMAILSTORE?SUBJECT=Null", "ICrmApplication.CreateComponent=as:form", nullptr},
+    {"NoHost", "x://view/pKvoxCalendar.KvoxCalendarView/A=1", "ICrmApplication.GetHost=null", nullptr},
+    {"NoRecord", "x://new/DOCUMENT?KEYWORD=Null&Link=a,b", "ICrmForm.NewRecord=null", nullptr},
+    {"NoQuery", "x://edit/ADDRESS/NAME='Arndt'", "ICrmApplication.CreateService=null", nullptr},
+    {"NullColumn", "x://nav/Sales/Region/North", "ICrmQuery.FieldValue#3=null", nullptr},
+};
+
+class NullAnswerTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(NullAnswerTest, GivesTheBoxesOfTheInProcessServer) {
+  const FaultCase& f = GetParam();
+  E2eCase c;
+  c.link = f.link;
+  c.faults = f.faults;
+  std::unique_ptr<LauncherDriver> inProcess = MakeNativeDriver();
+  std::unique_ptr<LauncherDriver> local = MakeDriver();
+  const fs::path dir = CaseDir(std::string("null_") + f.name);
+  const CaseRun expected = RunCase(*inProcess, c, dir / "in-process");
+  const CaseRun run = RunCase(*local, c, dir / "local");
+  EXPECT_EQ(run.launch.exitCode, 0) << run.launch.diagnostics;
+  EXPECT_EQ(run.launch.boxes, expected.launch.boxes) << run.launch.diagnostics;
+  EXPECT_EQ(CallNames(run.journal.calls), CallNames(expected.journal.calls));
+  ExpectAllReleased(expected.journal);
+  ExpectAllReleased(run.journal);
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NullAnswerTest, testing::ValuesIn(kAnswers), CaseName);
+
+// The launcher is ended by the box watcher while the server holds NewRecord; the server must notice the
+// lost client and release what it held, which the audit line at its end shows.
+TEST(KilledLauncherTest, LeavesTheServerWithNoLiveObject) {
+  const wine::Session& session = wine::CurrentSession();
+  ASSERT_TRUE(session.error.empty()) << session.error;
+  const fs::path dir = CaseDir("killed");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path launcher = dir / "launcher.exe";
+  fs::copy_file(session.windowsBuildDir / "launcher" / "launcher.exe", launcher);
+  std::ofstream(dir / "launcher.ini", std::ios::binary)
+      << "[Logging]\r\nLevel=DEBUG\r\nFilePath=" << wine::WindowsPath(dir / "launcher.log") << "\r\n";
+  const fs::path journalPath = dir / "journal.jsonl";
+
+  wine::Run run;
+  run.program = launcher;
+  run.commandLine = "\"" + wine::WindowsPath(launcher) + "\" \"x://new/ADDRESS?NAME=Abgebrochen\"";
+  run.environment = RefcrmVariables(wine::WindowsPath(dir / "crm.db"), wine::WindowsPath(journalPath),
+                                    "ICrmForm.NewRecord=delay:30000");
+  run.workingDirectory = dir;
+  run.timeoutSeconds = 5;
+  const wine::RunResult killed = wine::RunWatched(run);
+  ASSERT_NE(killed.exitCode, 0) << "the launcher was not killed mid-call\n" << killed.diagnostics;
+  const auto killedAt = std::chrono::steady_clock::now();
+
+  // Generous: the wait ends as soon as the audit line is there.
+  Journal journal;
+  for (int i = 0; i < 240 && journal.audits.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    journal = ReadJournal(journalPath);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killedAt).count();
+  RecordProperty("seconds_to_release", std::to_string(seconds));
+  std::cout << "the server ended " << seconds << " s after the launcher was killed\n";
+  ASSERT_FALSE(journal.calls.empty());
+  EXPECT_EQ(journal.calls.back().name, "ICrmForm.NewRecord");
+  ExpectAllReleased(journal);
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace
