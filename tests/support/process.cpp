@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -108,36 +107,15 @@ Process::~Process() {
   CloseFd(stderrFd_);
 }
 
-namespace {
-
-// Appends what one of the program's outputs has ready; closes it at its end.
-void ReadReady(int& fd, std::string& text) {
-  char buffer[4096];
-  const ssize_t count = read(fd, buffer, sizeof buffer);
-  if (count > 0) {
-    text.append(buffer, static_cast<std::size_t>(count));
-  } else if (count == 0 || errno != EINTR) {
-    CloseFd(fd);
-  }
-}
-
-}  // namespace
-
 ProcessResult Process::Wait() {
   ProcessResult result;
   if (pid_ <= 0) {
     result.stderrText = startError_;
     return result;
   }
-  // The program's end, not the end of its output, ends the wait: a program it started that lives on
-  // (under Wine, the desktop process a window started, which lingers for many seconds) keeps the
-  // output open long after the program has ended.
-  constexpr std::chrono::milliseconds kExitCheck{20};
   const auto deadline = std::chrono::steady_clock::now() + timeout_;
-  int status = 0;
-  rusage usage{};
-  bool ended = false;
-  while (!ended && (stdoutFd_ >= 0 || stderrFd_ >= 0)) {
+  while (stdoutFd_ >= 0 || stderrFd_ >= 0) {
+    pollfd fds[2] = {{stdoutFd_, POLLIN, 0}, {stderrFd_, POLLIN, 0}};
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -145,41 +123,23 @@ ProcessResult Process::Wait() {
       kill(pid_, SIGKILL);
       break;
     }
-    pollfd fds[2] = {{stdoutFd_, POLLIN, 0}, {stderrFd_, POLLIN, 0}};
-    if (poll(fds, 2, static_cast<int>(std::min(left, kExitCheck).count())) < 0 && errno != EINTR) break;
-    if (fds[0].revents != 0) ReadReady(stdoutFd_, result.stdoutText);
-    if (fds[1].revents != 0) ReadReady(stderrFd_, result.stderrText);
-    pid_t waited;
-    while ((waited = wait4(pid_, &status, WNOHANG, &usage)) < 0 && errno == EINTR) {
+    if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
+      if (count > 0) {
+        (i == 0 ? result.stdoutText : result.stderrText).append(buffer, static_cast<std::size_t>(count));
+      } else if (count == 0 || errno != EINTR) {
+        CloseFd(i == 0 ? stdoutFd_ : stderrFd_);
+      }
     }
-    ended = waited == pid_;
-  }
-  // What the program wrote before it ended is in the pipes already.
-  for (int* fd : {&stdoutFd_, &stderrFd_}) {
-    std::string& text = fd == &stdoutFd_ ? result.stdoutText : result.stderrText;
-    for (pollfd ready{*fd, POLLIN, 0}; *fd >= 0 && poll(&ready, 1, 0) > 0; ready.fd = *fd) ReadReady(*fd, text);
   }
   CloseFd(stdoutFd_);
   CloseFd(stderrFd_);
-  // A program that closed its output has (nearly always) ended; one that lives on is still held to its
-  // timeout.
-  for (int pause = 1; !ended && !result.timedOut; pause = std::min(pause * 2, static_cast<int>(kExitCheck.count()))) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      result.timedOut = true;
-      kill(pid_, SIGKILL);
-      break;
-    }
-    pid_t waited;
-    while ((waited = wait4(pid_, &status, WNOHANG, &usage)) < 0 && errno == EINTR) {
-    }
-    ended = waited == pid_;
-    if (!ended) poll(nullptr, 0, static_cast<int>(std::min<long long>(left.count(), pause)));
-  }
-  if (!ended) {
-    while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   pid_ = -1;
   result.wallTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
