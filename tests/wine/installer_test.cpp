@@ -53,11 +53,16 @@ std::string ReadText(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// A Windows program (or a Wine built-in such as msiexec) run by wine in the session.
+// A Windows program (or a Wine built-in such as msiexec) run by wine in the session. With wine32 beside
+// wine64, `wine reg` is the 32-bit reg.exe, which sees the 32-bit registry view: reg reads and writes the
+// 64-bit view, the x64 package's, unless the arguments name a view.
 ProcessResult Wine(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra = {}) {
   ProcessSpec command;
   command.program = wine::WineProgram();
   command.arguments = arguments;
+  const bool namesAView = std::any_of(arguments.begin(), arguments.end(),
+                                      [](const std::string& argument) { return argument.rfind("/reg:", 0) == 0; });
+  if (!arguments.empty() && arguments.front() == "reg" && !namesAView) command.arguments.push_back("/reg:64");
   command.environment = wine::CurrentSession().environment;
   command.environment["LC_ALL"] = "C.UTF-8";
   for (const auto& [name, value] : extra) command.environment[name] = value;
