@@ -286,7 +286,8 @@ fs::path NewerMsi(const fs::path& folder) {
   const fs::path msi = folder / "launcher-99.0.0-x64.msi";
   ProcessSpec command;
   command.program = WIXL_PROGRAM;
-  command.arguments = {"--arch", "x64", "--define", "Version=99.0.0", "--output", msi.string(), "launcher.wxs"};
+  command.arguments = {"--arch", "x64", "--define", "Version=99.0.0", "--define", "Arch=x64"};
+  command.arguments.insert(command.arguments.end(), {"--output", msi.string(), "launcher.wxs"});
   command.workingDirectory = wine::CurrentSession().windowsBuildDir / "installer" / "stage";
   const ProcessResult result = RunProcess(command);
   EXPECT_EQ(result.exitCode, 0) << result.stderrText;
