@@ -3,13 +3,18 @@
 # pull in) more than doubles the start of a launcher that has no link to process, which needs none of them.
 # The functions the target calls from <dll> are listed in delay_load/<dll>.def; a call to one not listed
 # would bind the DLL at start again, which the check after linking refuses. Nothing on POSIX.
-# Each function is listed with its stdcall decoration (name@bytes of arguments), which the 32-bit build
+# Each function is listed with its stdcall decoration (name@bytes of arguments), which a 32-bit build
 # links against (--kill-at imports it from the DLL by its plain name); the 64-bit build has no
 # decoration and takes a copy of the list without it.
+#
+# The 32-bit build (windows-x86) loads the DLLs at start for now: binutils' dlltool (2.40, Debian's)
+# writes 32-bit delay-import libraries whose address table entries carry no relocation, so each entry
+# stays 0 in the program instead of pointing at its loading thunk, and the first call into a delayed DLL
+# jumps to address 0 (the x86 launcher crashed at CoInitializeEx). The 64-bit libraries are right.
 set(LAUNCHER_DELAY_LOAD_DIR ${CMAKE_CURRENT_LIST_DIR}/delay_load)
 
 function(launcher_delay_load target)
-  if(NOT WIN32)
+  if(NOT WIN32 OR CMAKE_SIZEOF_VOID_P EQUAL 4)
     return()
   endif()
   set(libraries "")
