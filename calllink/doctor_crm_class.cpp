@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 #include "calllink/pe_header.h"
-#include "calllink/shell_command.h"
+#include "calllink/scheme_ownership.h"
 #include "crm/crm_interfaces.h"
 #include "platform/file_system.h"
 
@@ -127,8 +127,7 @@ std::vector<Check> CheckCrmClass(std::u16string_view launcherPath) {
   std::vector<CrmServerFound> found;
   for (const platform::ClassServer& server : platform::FindClassServers(kCrmApplicationClsidText)) {
     // A local server's value is a command line: the program as Windows finds it in there.
-    std::u16string file =
-        server.kind == ClassServerKind::kLocal ? SplitShellCommand(server.value).meantProgram : server.value;
+    std::u16string file = server.kind == ClassServerKind::kLocal ? ProgramOf(server.value) : server.value;
     const bool present = platform::FileExists(file);
     const int bits = present ? FileBits(file) : 0;
     found.push_back({server.kind, server.viewBits, std::move(file), server.registeredAt, present, bits});
