@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the link workbench page (web build), the Windows product (cross
-# build), the POSIX build with its unit, end-to-end, Wine and page tests, and the sanitizer build.
+# builds, 64- and 32-bit), the POSIX build with its unit, end-to-end, Wine and page tests, and the sanitizer
+# build.
 # Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,9 +24,13 @@ echo "== Windows build (mingw-w64)"
 cmake --preset windows "$strict" >/dev/null
 cmake --build --preset windows -j"$jobs"
 
+echo "== 32-bit Windows build (mingw-w64 i686): the x86 launcher, calllink and MSI"
+cmake --preset windows-x86 "$strict" >/dev/null
+cmake --build --preset windows-x86 -j"$jobs"
+
 echo "== POSIX build and tests (the Wine suite runs the Windows build)"
 cmake --preset native "$strict" -DLAUNCHER_WINDOWS_BUILD_DIR="$PWD/build/windows" \
-  -DLAUNCHER_WEB_BUILD_DIR="$PWD/build/web" >/dev/null
+  -DLAUNCHER_WINDOWS_X86_BUILD_DIR="$PWD/build/windows-x86" -DLAUNCHER_WEB_BUILD_DIR="$PWD/build/web" >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
 
