@@ -11,7 +11,6 @@
 #include "crm/connect.h"
 #include "launcher/ini_path.h"
 #include "logging/logger.h"
-#include "platform/class_registration.h"
 #include "platform/com_apartment.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
@@ -21,7 +20,9 @@ namespace calllink {
 namespace {
 
 // Repairing an MSI installation puts back its files and keys; the package is the one it was installed from.
-constexpr char16_t kRepairCommand[] = u"msiexec /fa launcher-<version>-x64.msi";
+std::u16string RepairCommand() {
+  return u"msiexec /fa " + PackageName(kCalllinkBits);
+}
 
 Check Ok(std::u16string text) {
   return {Verdict::kOk, std::move(text)};
@@ -84,10 +85,13 @@ std::vector<Check> CheckLogFile(std::u16string_view written) {
 
 }  // namespace
 
+std::u16string PackageName(int bits) {
+  return bits == 32 ? u"launcher-<version>-x86.msi" : u"launcher-<version>-x64.msi";
+}
+
 Check CheckLauncherFile(std::u16string_view launcherPath) {
   if (platform::FileExists(launcherPath)) return Ok(u"launcher: " + std::u16string(launcherPath));
-  return Fail(u"launcher: " + Quoted(launcherPath) + u" is missing; repair the installation (" +
-              std::u16string(kRepairCommand) +
+  return Fail(u"launcher: " + Quoted(launcherPath) + u" is missing; repair the installation (" + RepairCommand() +
               u", or install the MSI again); to check a launcher elsewhere, name it with --launcher PATH");
 }
 
@@ -125,7 +129,7 @@ Check CheckSchemeRegistration(const SchemeRegistration& registration, std::u16st
   const std::u16string undo = u"; undo it with calllink unregister --scheme " + scheme + allUsers +
                               (registration.machineWide ? u" (as administrator)" : u"");
   const std::u16string rewrite = u"; write it again with calllink register --scheme " + scheme + allUsers +
-                                 u", or repair the installation (" + std::u16string(kRepairCommand) + u")";
+                                 u", or repair the installation (" + RepairCommand() + u")";
   const std::u16string command = Quoted(registration.command);
 
   if (std::optional<std::u16string> problem = SchemeProblem(scheme))
@@ -160,7 +164,7 @@ Check CheckSchemeRegistration(const SchemeRegistration& registration, std::u16st
   if (!platform::FileExists(split.meantProgram)) {
     if (SamePath(split.meantProgram, launcherPath)) {
       return Fail(name + u": starts " + Quoted(split.meantProgram) +
-                  u", which does not exist; repair the installation (" + std::u16string(kRepairCommand) +
+                  u", which does not exist; repair the installation (" + RepairCommand() +
                   u", or install the MSI again)");
     }
     return Fail(name + u": starts " + Quoted(split.meantProgram) +
@@ -222,20 +226,6 @@ std::vector<Check> CheckSchemes(std::u16string_view launcherPath) {
              u"calllink register"));
   }
   return checks;
-}
-
-Check CheckCrmClass() {
-  const std::optional<platform::ClassServer> server = platform::FindClassServer(kCrmApplicationClsidText);
-  const std::u16string name = u"CRM class " + std::u16string(kCrmApplicationClsidText);
-  if (!server) {
-    return Fail(name + u" is not registered (looked in " + platform::ClassRegistrationPlaces(kCrmApplicationClsidText) +
-                u"); install the CRM client on this computer");
-  }
-  if (!platform::FileExists(server->file)) {
-    return Fail(name + u": its server " + Quoted(server->file) + u" (" + server->registeredAt +
-                u") does not exist; repair the CRM client's installation");
-  }
-  return Ok(name + u": " + server->file + u" (" + server->registeredAt + u")");
 }
 
 Check CheckCrmConnection() {

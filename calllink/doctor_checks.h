@@ -10,6 +10,11 @@ namespace calllink {
 
 enum class Verdict { kOk, kWarn, kFail };
 
+// calllink's own bitness, which the launcher of its installation shares: 64 or 32.
+inline constexpr int kCalllinkBits = static_cast<int>(sizeof(void*) * 8);
+// The MSI of the launcher of that bitness, as people name it: launcher-<version>-x64.msi or -x86.msi.
+std::u16string PackageName(int bits);
+
 struct Check {
   Verdict verdict;
   std::u16string text;
@@ -38,8 +43,7 @@ Check CheckSchemeRegistration(const SchemeRegistration& registration, std::u16st
 // scheme_ownership.h); none on a system without them.
 std::vector<Check> CheckSchemes(std::u16string_view launcherPath);
 
-// The CRM's class registered, and its server's file present.
-Check CheckCrmClass();
+// The CRM's class: doctor_crm_class.h.
 // The CRM object created and logged on.
 Check CheckCrmConnection();
 

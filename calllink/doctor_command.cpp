@@ -1,5 +1,6 @@
 #include "calllink/command.h"
 #include "calllink/doctor_checks.h"
+#include "calllink/doctor_crm_class.h"
 #include "calllink/doctor_policy.h"
 #include "calllink/launcher_location.h"
 
@@ -21,9 +22,9 @@ int RunDoctorCommand(const Arguments& arguments, CommandOutput& output) {
   }
 
   std::vector<Check> checks = {CheckLauncherFile(launcher)};
-  for (std::vector<Check> more : {CheckIni(launcher), CheckPolicy(launcher), CheckSchemes(launcher)})
+  for (std::vector<Check> more :
+       {CheckIni(launcher), CheckPolicy(launcher), CheckSchemes(launcher), CheckCrmClass(launcher)})
     checks.insert(checks.end(), more.begin(), more.end());
-  checks.push_back(CheckCrmClass());
   if (connect) checks.push_back(CheckCrmConnection());
 
   output.out += FormatChecks(checks);

@@ -28,7 +28,8 @@ enum class Owner {
 
 Owner OwnerOf(const SchemeKey& key, std::u16string_view launcherPath);
 
-// The program the command starts as its writer meant it, for naming an owner in a message.
+// The program a command line starts as its writer meant it: for naming an owner in a message, and for a
+// COM local server's file.
 std::u16string ProgramOf(std::u16string_view command);
 
 }  // namespace calllink

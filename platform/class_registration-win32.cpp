@@ -4,36 +4,35 @@
 #include "platform/registry.h"
 
 namespace platform {
-namespace {
 
-// A LocalServer32 value is a command line: its program, quoted or up to the first blank.
-std::u16string ProgramOf(std::u16string_view command) {
-  if (!command.empty() && command.front() == u'"') {
-    const std::size_t end = command.find(u'"', 1);
-    return std::u16string(command.substr(1, end == std::u16string_view::npos ? end : end - 1));
-  }
-  return std::u16string(command.substr(0, command.find(u' ')));
-}
-
-}  // namespace
-
-std::optional<ClassServer> FindClassServer(std::u16string_view clsid) {
+std::vector<ClassServer> FindClassServers(std::u16string_view clsid) {
   const std::u16string classKey = u"CLSID\\" + std::u16string(clsid);
-  for (ClassesHive hive : {ClassesHive::kUser, ClassesHive::kMachine}) {
-    for (const char16_t* kind : {u"InprocServer32", u"LocalServer32"}) {
-      const std::u16string key = classKey + u"\\" + kind;
-      std::optional<std::u16string> value = ReadClassesString(hive, key, u"");
-      if (!value || value->empty()) continue;
-      std::u16string file = std::u16string(kind) == u"LocalServer32" ? ProgramOf(*value) : *value;
-      if (std::optional<std::u16string> expanded = ExpandEnvironmentVariables(file)) file = std::move(*expanded);
-      return ClassServer{std::move(file), ClassesHiveName(hive) + u"\\" + key};
+  std::vector<ClassServer> servers;
+  for (RegistryView view : ClassesRegistryViews()) {
+    for (ClassesHive hive : {ClassesHive::kUser, ClassesHive::kMachine}) {
+      for (ClassServerKind kind : {ClassServerKind::kInProcess, ClassServerKind::kLocal}) {
+        const std::u16string key =
+            classKey + (kind == ClassServerKind::kLocal ? u"\\LocalServer32" : u"\\InprocServer32");
+        std::optional<std::u16string> value = ReadClassesString(hive, view, key, u"");
+        if (!value || value->empty()) continue;
+        if (std::optional<std::u16string> expanded = ExpandEnvironmentVariables(*value)) value = std::move(expanded);
+        servers.push_back(
+            {kind, view == RegistryView::k64Bit ? 64 : 32, std::move(*value), ClassesKeyName(hive, view, key)});
+      }
     }
   }
-  return std::nullopt;
+  return servers;
 }
 
+// "HKCU and HKLM \Software\Classes\CLSID\{...} and \Software\Classes\WOW6432Node\CLSID\{...}".
 std::u16string ClassRegistrationPlaces(std::u16string_view clsid) {
-  return u"HKCU and HKLM \\Software\\Classes\\CLSID\\" + std::u16string(clsid);
+  constexpr std::u16string_view kHive = u"HKLM";
+  std::u16string places = u"HKCU and HKLM ";
+  for (RegistryView view : ClassesRegistryViews()) {
+    if (places.back() != u' ') places += u" and ";
+    places += ClassesKeyName(ClassesHive::kMachine, view, u"CLSID\\" + std::u16string(clsid)).substr(kHive.size());
+  }
+  return places;
 }
 
 }  // namespace platform

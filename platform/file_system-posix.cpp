@@ -29,6 +29,25 @@ bool DirectoryExists(std::u16string_view path) {
   return stat(Utf16ToUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::optional<std::string> ReadFileStart(std::u16string_view path, std::size_t count) {
+  const int file = open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return std::nullopt;
+  std::string bytes(count, '\0');
+  std::size_t got = 0;
+  bool failed = false;
+  while (got < count) {
+    const ssize_t now = read(file, bytes.data() + got, count - got);
+    if (now < 0 && errno == EINTR) continue;
+    if (now < 0) failed = true;
+    if (now <= 0) break;
+    got += static_cast<std::size_t>(now);
+  }
+  close(file);
+  if (failed) return std::nullopt;
+  bytes.resize(got);
+  return bytes;
+}
+
 bool CanAppendToFile(std::u16string_view path, std::u16string* error) {
   const std::string name = Utf16ToUtf8(path);
   int file = open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/os_error.h"
 #include "platform/text.h"
 
@@ -25,6 +27,27 @@ bool FileExists(std::u16string_view path) {
 bool DirectoryExists(std::u16string_view path) {
   const DWORD attributes = GetFileAttributesW(AsWide(std::u16string(path).c_str()));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<std::string> ReadFileStart(std::u16string_view path, std::size_t count) {
+  HANDLE file = CreateFileW(AsWide(std::u16string(path).c_str()), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes(count, '\0');
+  std::size_t got = 0;
+  bool failed = false;
+  while (got < count) {
+    DWORD now = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - got, 1u << 30));
+    if (!ReadFile(file, bytes.data() + got, chunk, &now, nullptr)) failed = true;
+    if (failed || now == 0) break;
+    got += now;
+  }
+  CloseHandle(file);
+  if (failed) return std::nullopt;
+  bytes.resize(got);
+  return bytes;
 }
 
 bool CanAppendToFile(std::u16string_view path, std::u16string* error) {

@@ -1,10 +1,15 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
 bool FileExists(std::u16string_view path);
 bool DirectoryExists(std::u16string_view path);
+
+// Up to `count` bytes from the start of the file (fewer when it is shorter); none when it cannot be read.
+std::optional<std::string> ReadFileStart(std::u16string_view path, std::size_t count);
 
 // Whether AppendToFile could write to the file now, found out without writing anything: the file is
 // opened for appending as AppendToFile opens it, and a file created for the test is deleted again.

@@ -17,7 +17,19 @@ std::u16string ClassesHiveName(ClassesHive hive) {
   return hive == ClassesHive::kUser ? u"HKCU\\Software\\Classes" : u"HKLM\\Software\\Classes";
 }
 
+std::vector<RegistryView> ClassesRegistryViews() {
+  return {};
+}
+
+std::u16string ClassesKeyName(ClassesHive hive, RegistryView, std::u16string_view key) {
+  return ClassesHiveName(hive) + u"\\" + std::u16string(key);
+}
+
 std::optional<std::u16string> ReadClassesString(ClassesHive, std::u16string_view, std::u16string_view) {
+  return std::nullopt;
+}
+
+std::optional<std::u16string> ReadClassesString(ClassesHive, RegistryView, std::u16string_view, std::u16string_view) {
   return std::nullopt;
 }
 

@@ -44,19 +44,21 @@ LSTATUS Open(ClassesHive hive, std::u16string_view key, REGSAM access, Key& out)
   return RegOpenKeyExW(HiveRoot(hive), AsWide(ClassesPath(key).c_str()), 0, access, out.Receive());
 }
 
-}  // namespace
-
-bool ClassesRegistryAvailable() {
-  return true;
+REGSAM ViewFlag(RegistryView view) {
+  return view == RegistryView::k64Bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
 }
 
-std::u16string ClassesHiveName(ClassesHive hive) {
-  return hive == ClassesHive::kUser ? u"HKCU\\Software\\Classes" : u"HKLM\\Software\\Classes";
+// A 64-bit program, or a 32-bit one that WoW64 runs on 64-bit Windows.
+bool SystemHasTwoViews() {
+  if constexpr (sizeof(void*) == 8) {
+    return true;
+  } else {
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+  }
 }
 
-std::optional<std::u16string> ReadClassesString(ClassesHive hive, std::u16string_view key, std::u16string_view name) {
-  Key opened;
-  if (Open(hive, key, KEY_QUERY_VALUE, opened) != ERROR_SUCCESS) return std::nullopt;
+std::optional<std::u16string> ReadString(const Key& opened, std::u16string_view name) {
   const std::u16string valueName(name);
   for (int attempt = 0; attempt < 4; ++attempt) {
     DWORD type = 0, size = 0;
@@ -74,6 +76,46 @@ std::optional<std::u16string> ReadClassesString(ClassesHive hive, std::u16string
     return value;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+bool ClassesRegistryAvailable() {
+  return true;
+}
+
+std::u16string ClassesHiveName(ClassesHive hive) {
+  return hive == ClassesHive::kUser ? u"HKCU\\Software\\Classes" : u"HKLM\\Software\\Classes";
+}
+
+std::vector<RegistryView> ClassesRegistryViews() {
+  if (SystemHasTwoViews()) return {RegistryView::k64Bit, RegistryView::k32Bit};
+  return {RegistryView::k32Bit};
+}
+
+std::u16string ClassesKeyName(ClassesHive hive, RegistryView view, std::u16string_view key) {
+  const bool redirected = view == RegistryView::k32Bit && SystemHasTwoViews();
+  return ClassesHiveName(hive) + (redirected ? u"\\WOW6432Node\\" : u"\\") + std::u16string(key);
+}
+
+std::optional<std::u16string> ReadClassesString(ClassesHive hive, std::u16string_view key, std::u16string_view name) {
+  Key opened;
+  if (Open(hive, key, KEY_QUERY_VALUE, opened) != ERROR_SUCCESS) return std::nullopt;
+  return ReadString(opened, name);
+}
+
+std::optional<std::u16string> ReadClassesString(ClassesHive hive, RegistryView view, std::u16string_view key,
+                                                std::u16string_view name) {
+  // The 32-bit view of a hive's classes lives below its WOW6432Node key. Without one, the hive keeps no
+  // classes apart for 32-bit programs (Wine's user classes are one for both), and the 32-bit view would
+  // show the 64-bit one's keys a second time.
+  if (view == RegistryView::k32Bit && SystemHasTwoViews()) {
+    Key apart;
+    if (Open(hive, u"WOW6432Node", KEY_QUERY_VALUE | KEY_WOW64_64KEY, apart) != ERROR_SUCCESS) return std::nullopt;
+  }
+  Key opened;
+  if (Open(hive, key, KEY_QUERY_VALUE | ViewFlag(view), opened) != ERROR_SUCCESS) return std::nullopt;
+  return ReadString(opened, name);
 }
 
 bool ClassesKeyExists(ClassesHive hive, std::u16string_view key) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the link workbench page (web build), the Windows product (cross
-# build), the POSIX build with its unit, end-to-end, Wine and page tests, and the sanitizer build.
+# builds, 64- and 32-bit), the POSIX build with its unit, end-to-end, Wine and page tests, and the sanitizer
+# build.
 # Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +24,7 @@ echo "== Windows build (mingw-w64)"
 cmake --preset windows "$strict" >/dev/null
 cmake --build --preset windows -j"$jobs"
 
-echo "== Windows build for 32-bit (x86): the x86 launcher and the 32-bit reference CRM the Wine pairings use"
+echo "== 32-bit Windows build (mingw-w64 i686): the x86 launcher, calllink and MSI, and the 32-bit reference CRM"
 cmake --preset windows-x86 "$strict" >/dev/null
 cmake --build --preset windows-x86 -j"$jobs"
 

@@ -10,6 +10,8 @@
 //                                       formats and the user's own separators
 //   format   FORMAT Y M D H N S Z       FormatDateTime with the user's own separators and names
 //   separators                          the user's date, time and decimal separators
+//   filestart FILE COUNT                platform::ReadFileStart, as hexadecimal bytes ("none" when it
+//                                       cannot read); FILE relative to TABLE's folder
 // In TEXT and DEFAULT, \t \n \r \\ and \uXXXX stand for those characters. OUTPUT gets one line per
 // request: the request's kind, a tab and the result (UTF-8, escaped the same way).
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "base/text.h"
 #include "logging/date_time_format.h"
 #include "platform/ansi_code_page.h"
+#include "platform/file_system.h"
 #include "platform/format_settings.h"
 #include "platform/profile.h"
 
@@ -117,6 +120,11 @@ std::string Run(const std::vector<std::string>& fields, const std::string& table
     const std::u16string path = Utf8ToUtf16(tableFolder + fields[1]);
     return Escape(platform::ReadProfileString(path, Unescape(fields[2]), Unescape(fields[3]),
                                               fields.size() > 4 ? Unescape(fields[4]) : u""));
+  }
+  if (kind == "filestart" && fields.size() >= 3) {
+    const std::optional<std::string> bytes =
+        platform::ReadFileStart(Utf8ToUtf16(tableFolder + fields[1]), std::stoul(fields[2]));
+    return bytes ? Hex(*bytes) : "none";
   }
   if (kind == "ansi" && fields.size() >= 2) return Hex(platform::ToAnsiCodePage(Unescape(fields[1])));
   DateTimeParts parts;

@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "calllink/command.h"
+#include "calllink/doctor_crm_class.h"
 #include "tests/support/files.h"
 #include "tests/support/journal.h"
 #include "tests/support/refcrm_environment.h"
@@ -239,9 +240,10 @@ TEST_F(DoctorTest, FindsTheCrmClassInTheComRegistryFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(registry) << c.registryText;
-    const Check check = CheckCrmClass();
-    EXPECT_EQ(check.verdict, c.verdict) << Utf16ToUtf8(check.text);
-    EXPECT_NE(Utf16ToUtf8(check.text).find(c.said), std::string::npos) << Utf16ToUtf8(check.text);
+    const std::vector<Check> checks = CheckCrmClass(Launcher());
+    ASSERT_EQ(checks.size(), 1u) << Text(checks);
+    EXPECT_EQ(checks[0].verdict, c.verdict) << Text(checks);
+    EXPECT_NE(Text(checks).find(c.said), std::string::npos) << Text(checks);
   }
 }
 

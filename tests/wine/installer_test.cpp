@@ -2,7 +2,8 @@
 // with a scheme of its own, links opened through the shell as a click opens them ("start <link>"),
 // doctor, and the uninstallation that leaves no file or key behind. Wine's shell and COM read classes
 // only from HKLM\Software\Classes, so the click test installs per machine; the per-user installation is
-// checked by the keys it writes and by the package's own tables.
+// checked by the keys it writes and by the package's own tables. Both packages, the x64 and the x86 one
+// (the 32-bit build's, which goes to the 32-bit program folder), where the cases are the same.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "tests/support/journal.h"
 #include "tests/support/process.h"
 #include "tests/support/refcrm_environment.h"
+#include "tests/wine/wine_commands.h"
 
 #ifndef LAUNCHER_VERSION
 #define LAUNCHER_VERSION ""
@@ -36,10 +38,30 @@ namespace fs = std::filesystem;
 constexpr char kRecordNotFound[] =
     "Der Datensatz konnte nicht gefunden werden oder Sie verfügen nicht über ausreichend Rechte.";
 constexpr char kInstallFolder[] = "Tarnvik Launcher";
-constexpr std::chrono::seconds kWineTimeout{120};
+using wine::Wine;
 
+// One of the two packages, and where it installs per machine.
+struct Package {
+  std::string arch;          // x64 or x86, as its file is named
+  fs::path buildDir;         // the build that made it; empty when this run has none
+  std::string programFiles;  // the program folder it installs to per machine, below C:
+};
+
+Package PackageFor(const std::string& arch) {
+  if (arch == "x86") return {arch, wine::X86BuildDir(), "Program Files (x86)"};
+  return {arch, wine::CurrentSession().windowsBuildDir, "Program Files"};
+}
+
+// A parameterized case's name: the package's architecture.
+std::string ArchOf(const testing::TestParamInfo<std::string>& param) {
+  return param.param;
+}
+
+fs::path MsiPath(const Package& package) {
+  return package.buildDir / ("launcher-" LAUNCHER_VERSION "-" + package.arch + ".msi");
+}
 fs::path MsiPath() {
-  return wine::CurrentSession().windowsBuildDir / ("launcher-" LAUNCHER_VERSION "-x64.msi");
+  return MsiPath(PackageFor("x64"));
 }
 fs::path Prefix() {
   return wine::CurrentSession().environment.at("WINEPREFIX");
@@ -51,23 +73,6 @@ fs::path DriveC() {
 std::string ReadText(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// A Windows program (or a Wine built-in such as msiexec) run by wine in the session. With wine32 beside
-// wine64, `wine reg` is the 32-bit reg.exe, which sees the 32-bit registry view: reg reads and writes the
-// 64-bit view, the x64 package's, unless the arguments name a view.
-ProcessResult Wine(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra = {}) {
-  ProcessSpec command;
-  command.program = wine::WineProgram();
-  command.arguments = arguments;
-  const bool namesAView = std::any_of(arguments.begin(), arguments.end(),
-                                      [](const std::string& argument) { return argument.rfind("/reg:", 0) == 0; });
-  if (!arguments.empty() && arguments.front() == "reg" && !namesAView) command.arguments.push_back("/reg:64");
-  command.environment = wine::CurrentSession().environment;
-  command.environment["LC_ALL"] = "C.UTF-8";
-  for (const auto& [name, value] : extra) command.environment[name] = value;
-  command.timeout = kWineTimeout;
-  return RunProcess(command);
 }
 
 // A REG_SZ value as reg.exe shows it; none when the key or value is missing. An empty name: the default.
@@ -88,8 +93,12 @@ std::optional<std::string> RegistryValue(const std::string& key, const std::stri
   return result.stdoutText.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-bool KeyExists(const std::string& key) {
-  return Wine({"reg", "query", key}).exitCode == 0;
+// `view` "32" or "64" for a key Windows keeps apart for 32- and 64-bit programs; none: as `wine reg` sees
+// it, which with wine32 installed is the 32-bit reg.exe.
+bool KeyExists(const std::string& key, const std::string& view = "") {
+  std::vector<std::string> arguments = {"reg", "query", key};
+  if (!view.empty()) arguments.push_back("/reg:" + view);
+  return Wine(arguments).exitCode == 0;
 }
 
 // The key with everything below it, byte for byte as reg export writes it; "(no key)" when it is missing.
@@ -122,13 +131,20 @@ std::string ProductCode(const fs::path& msi) {
   return properties.substr(at + 13, 38);
 }
 
+// A package's entry among the installed programs, in the registry view of its platform.
+bool ProductInstalled(const fs::path& msi, const std::string& arch) {
+  return KeyExists("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + ProductCode(msi),
+                   arch == "x86" ? "32" : "64");
+}
+
 class InstallerTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!wine::CurrentSession().error.empty()) GTEST_FAIL() << wine::CurrentSession().error;
     ASSERT_TRUE(fs::exists(MsiPath())) << MsiPath() << " was not built";
-    root_ = fs::temp_directory_path() /
-            ("wine_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // a parameterized test's "Name/x86"
+    root_ = fs::temp_directory_path() / ("wine_" + std::to_string(getpid()) + "_" + name);
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -175,18 +191,52 @@ struct LinkCase {
   std::string journalHolds;        // a part of the CRM's journal
 };
 
-TEST_F(InstallerTest, InstalledPerMachineClickedLinksStartTheLauncherAndUninstallRemovesAll) {
+// The cases the two packages share, each with its own: x64 and x86.
+class InstallerPackageTest : public InstallerTest, public testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    InstallerTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    package_ = PackageFor(GetParam());
+    if (package_.buildDir.empty()) GTEST_SKIP() << "no " << package_.arch << " build in this run";
+    ASSERT_TRUE(fs::exists(MsiPath(package_))) << MsiPath(package_) << " was not built";
+    // The x86 launcher creates the CRM object from the 32-bit server, which the session does not register.
+    if (package_.arch == "x86") {
+      crm32_.emplace("HKLM\\Software\\Classes\\" + wine::CrmClassKey(), "32", root_);
+      wine::RegisterX86Refcrm();
+    }
+  }
+  void TearDown() override {
+    InstallerTest::TearDown();
+    crm32_.reset();
+  }
+
+  Package package_;
+  std::optional<wine::ScopedRegistryKey> crm32_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Packages, InstallerPackageTest, testing::Values("x64", "x86"), ArchOf);
+
+TEST_P(InstallerPackageTest, InstalledPerMachineClickedLinksStartTheLauncherAndUninstallRemovesAll) {
   const std::string scheme = "tarnviktest";
   const std::string classes = "HKLM\\Software\\Classes\\" + scheme;
-  const fs::path folder = DriveC() / "Program Files" / kInstallFolder;
-  const std::string launcher = "C:\\Program Files\\" + std::string(kInstallFolder) + "\\launcher.exe";
+  const fs::path folder = DriveC() / package_.programFiles / kInstallFolder;
+  const std::string installed = "C:\\" + package_.programFiles + "\\" + kInstallFolder;
+  const std::string launcher = installed + "\\launcher.exe";
 
-  const ProcessResult install = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + scheme});
+  const ProcessResult install = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + scheme}, MsiPath(package_));
   ASSERT_EQ(install.exitCode, 0) << install.stdoutText << install.stderrText;
   for (const char* file :
        {"launcher.exe", "calllink.exe", "calllink-workbench.html", "launcher.ini.sample", "docs/links.md"})
     EXPECT_TRUE(fs::exists(folder / file)) << file;
   EXPECT_FALSE(fs::exists(folder / "launcher.ini")) << "the user's INI is never installed";
+  for (const std::string other : {"Program Files", "Program Files (x86)"}) {
+    if (other != package_.programFiles) {
+      EXPECT_FALSE(fs::exists(DriveC() / other / kInstallFolder / "launcher.exe")) << other;
+    }
+  }
+  // A URL scheme is one key for 32- and 64-bit programs (Windows redirects CLSID, not these): the x86
+  // package's lands where the x64 one's does, and the 64-bit shell finds it.
   EXPECT_EQ(RegistryValue(classes), "URL:" + scheme);
   EXPECT_EQ(RegistryValue(classes, "URL Protocol"), "");
   EXPECT_EQ(RegistryValue(classes + "\\DefaultIcon"), launcher + ",0");
@@ -229,13 +279,14 @@ TEST_F(InstallerTest, InstalledPerMachineClickedLinksStartTheLauncherAndUninstal
   const std::string log = ReadText(root_ / "launcher.log");
   EXPECT_NE(log.find(": LaunchTarnvik: " + scheme + "://new/ADDRESS?NAME=Neu Partner%2520"), std::string::npos) << log;
 
-  const ProcessResult doctor = Wine({"C:\\Program Files\\Tarnvik Launcher\\calllink.exe", "doctor", "--connect"},
+  const ProcessResult doctor = Wine({installed + "\\calllink.exe", "doctor", "--connect"},
                                     {{"REFCRM_DB", wine::WindowsPath(root_ / "doctor.db")}});
   EXPECT_EQ(doctor.exitCode, 0) << doctor.stdoutText << doctor.stderrText;
   const std::vector<std::string> lines = {
       "OK    launcher: " + launcher,
       "OK    Level=DEBUG",
       "OK    scheme " + scheme + " (" + classes + "): \"" + launcher + "\" \"%1\"",
+      "; the " + package_.arch + " launcher uses it\n",
       "OK    CRM: connected and logged on (user A11CE000000000000000000000000001)",
       "doctor: 0 FAIL, 0 WARN",
   };
@@ -243,7 +294,7 @@ TEST_F(InstallerTest, InstalledPerMachineClickedLinksStartTheLauncherAndUninstal
     EXPECT_NE(doctor.stdoutText.find(line), std::string::npos) << line << "\nin:\n" << doctor.stdoutText;
 
   // Without SCHEME: the installation remembered which key is its own.
-  const ProcessResult uninstall = Msiexec("/x", {});
+  const ProcessResult uninstall = Msiexec("/x", {}, MsiPath(package_));
   ASSERT_EQ(uninstall.exitCode, 0) << uninstall.stdoutText << uninstall.stderrText;
   for (const char* file : {"launcher.exe", "calllink.exe", "launcher.ini.sample", "docs"})
     EXPECT_FALSE(fs::exists(folder / file)) << file;
@@ -257,9 +308,40 @@ TEST_F(InstallerTest, InstalledPerMachineClickedLinksStartTheLauncherAndUninstal
   EXPECT_FALSE(fs::exists(afterwards / "journal.jsonl")) << "the shell still started the launcher";
 }
 
-TEST_F(InstallerTest, InstalledPerUserTheFilesAndKeysAreTheUsers) {
+// An installation of one package replaced by the other of the same version: the scheme kept, the
+// files in the new one's own program folder, the old product gone; removing the new one leaves nothing.
+TEST_F(InstallerTest, TheX86AndX64PackagesReplaceEachOther) {
+  const Package x64 = PackageFor("x64"), x86 = PackageFor("x86");
+  if (x86.buildDir.empty()) GTEST_SKIP() << "no x86 build in this run";
+  ASSERT_TRUE(fs::exists(MsiPath(x86))) << MsiPath(x86) << " was not built";
+  const std::string scheme = "tarnvikswitch";
+  const std::string command = "HKLM\\Software\\Classes\\" + scheme + "\\shell\\open\\command";
+
+  ProcessResult result = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + scheme}, MsiPath(x64));
+  ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  std::ofstream(DriveC() / x64.programFiles / kInstallFolder / "launcher.ini") << "[Logging]\r\nLevel=DEBUG\r\n";
+
+  result = Msiexec("/i", {"ALLUSERS=1"}, MsiPath(x86));
+  ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  const fs::path folder = DriveC() / x86.programFiles / kInstallFolder;
+  EXPECT_EQ(RegistryValue(command), "\"C:\\" + x86.programFiles + "\\" + kInstallFolder + "\\launcher.exe\" \"%1\"");
+  EXPECT_TRUE(fs::exists(folder / "launcher.exe"));
+  EXPECT_FALSE(fs::exists(DriveC() / x64.programFiles / kInstallFolder / "launcher.exe"));
+  EXPECT_FALSE(ProductInstalled(MsiPath(x64), "x64"));
+  EXPECT_TRUE(ProductInstalled(MsiPath(x86), "x86"));
+
+  result = Msiexec("/x", {}, MsiPath(x86));
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_FALSE(fs::exists(folder / "launcher.exe"));
+  EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\" + scheme));
+  EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\Tarnvik.Launcher"));
+  EXPECT_FALSE(ProductInstalled(MsiPath(x86), "x86"));
+  fs::remove_all(DriveC() / x64.programFiles / kInstallFolder);  // the user's INI, which stays
+}
+
+TEST_P(InstallerPackageTest, InstalledPerUserTheFilesAndKeysAreTheUsers) {
   const std::string scheme = "tarnvikuser";
-  const ProcessResult install = Msiexec("/i", {"SCHEME=" + scheme});
+  const ProcessResult install = Msiexec("/i", {"SCHEME=" + scheme}, MsiPath(package_));
   ASSERT_EQ(install.exitCode, 0) << install.stdoutText << install.stderrText;
 
   // %LOCALAPPDATA%\Programs of the prefix's user.
@@ -270,7 +352,7 @@ TEST_F(InstallerTest, InstalledPerUserTheFilesAndKeysAreTheUsers) {
   }
   ASSERT_TRUE(folder.has_value()) << "launcher.exe is not in the user's AppData\\Local\\Programs";
   EXPECT_TRUE(fs::exists(*folder / "calllink.exe"));
-  EXPECT_FALSE(fs::exists(DriveC() / "Program Files" / kInstallFolder / "launcher.exe"));
+  EXPECT_FALSE(fs::exists(DriveC() / package_.programFiles / kInstallFolder / "launcher.exe"));
   const std::string user = folder->parent_path().parent_path().parent_path().parent_path().filename().string();
   const std::string launcher =
       "C:\\users\\" + user + "\\AppData\\Local\\Programs\\" + kInstallFolder + "\\launcher.exe";
@@ -279,7 +361,7 @@ TEST_F(InstallerTest, InstalledPerUserTheFilesAndKeysAreTheUsers) {
   EXPECT_EQ(RegistryValue("HKCR\\" + scheme + "\\shell\\open\\command"), "\"" + launcher + "\" \"%1\"");
   EXPECT_EQ(RegistryValue("HKCR\\" + scheme, "URL Protocol"), "");
 
-  const ProcessResult uninstall = Msiexec("/x", {});
+  const ProcessResult uninstall = Msiexec("/x", {}, MsiPath(package_));
   ASSERT_EQ(uninstall.exitCode, 0) << uninstall.stdoutText << uninstall.stderrText;
   EXPECT_FALSE(fs::exists(*folder / "launcher.exe"));
   EXPECT_FALSE(KeyExists("HKCR\\" + scheme));
@@ -291,7 +373,8 @@ fs::path NewerMsi(const fs::path& folder) {
   const fs::path msi = folder / "launcher-99.0.0-x64.msi";
   ProcessSpec command;
   command.program = WIXL_PROGRAM;
-  command.arguments = {"--arch", "x64", "--define", "Version=99.0.0", "--output", msi.string(), "launcher.wxs"};
+  command.arguments = {"--arch", "x64", "--define", "Version=99.0.0", "--define", "Arch=x64"};
+  command.arguments.insert(command.arguments.end(), {"--output", msi.string(), "launcher.wxs"});
   command.workingDirectory = wine::CurrentSession().windowsBuildDir / "installer" / "stage";
   const ProcessResult result = RunProcess(command);
   EXPECT_EQ(result.exitCode, 0) << result.stderrText;
@@ -316,9 +399,8 @@ TEST_F(InstallerTest, ANewerVersionReplacesTheOlderOneAndKeepsItsScheme) {
   EXPECT_TRUE(fs::exists(folder / "launcher.exe"));
   EXPECT_EQ(ReadText(folder / "launcher.ini"), "[Logging]\r\nLevel=DEBUG\r\n");
   // One product left, the newer one.
-  const std::string uninstallKeys = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-  EXPECT_FALSE(KeyExists(uninstallKeys + ProductCode(MsiPath())));
-  EXPECT_TRUE(KeyExists(uninstallKeys + ProductCode(newer)));
+  EXPECT_FALSE(ProductInstalled(MsiPath(), "x64"));
+  EXPECT_TRUE(ProductInstalled(newer, "x64"));
 
   result = Msiexec("/x", {}, newer);
   EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
@@ -524,10 +606,15 @@ TEST_F(InstallerTest, DoctorNamesEachBrokenOrHijackedRegistration) {
   Wine({"reg", "delete", "HKLM\\Software\\Classes\\gamelink", "/f"});
 }
 
+class PackageTablesTest : public testing::TestWithParam<std::string> {};
+INSTANTIATE_TEST_SUITE_P(Packages, PackageTablesTest, testing::Values("x64", "x86"), ArchOf);
+
 // What Wine cannot show of the per-user default, the package says itself: no ALLUSERS, no elevation
 // asked for, the keys under HKCR (the user's classes then), the folder under LocalAppData.
-TEST(InstallerPackageTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGiven) {
-  const fs::path msi = MsiPath();
+TEST_P(PackageTablesTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGiven) {
+  const Package package = PackageFor(GetParam());
+  if (package.buildDir.empty()) GTEST_SKIP() << "no " << package.arch << " build in this run";
+  const fs::path msi = MsiPath(package);
   ASSERT_TRUE(fs::exists(msi)) << msi << " was not built";
   auto table = [&](const std::string& name) { return Msiinfo({"export", msi.string(), name}); };
 
@@ -548,13 +635,11 @@ TEST(InstallerPackageTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGive
       if (line.starts_with("reg")) rows.push_back(line);
     return rows;
   }();
-  const std::vector<std::string> keys = {"[SCHEME]\t\t",
-                                         "[SCHEME]\tURL Protocol\t",
-                                         "[SCHEME]\tTarnvik.Launcher\t[#LauncherExe]",
-                                         "[SCHEME]\\DefaultIcon\t",
-                                         "[SCHEME]\\shell\\open\\command\t",
-                                         "Tarnvik.Launcher\tScheme\t",
-                                         "Tarnvik.Launcher\tInstallDir\t"};
+  const std::vector<std::string> keys = {
+      "[SCHEME]\t\t", "[SCHEME]\tURL Protocol\t", "[SCHEME]\tTarnvik.Launcher\t[#LauncherExe]",
+      "[SCHEME]\\DefaultIcon\t", "[SCHEME]\\shell\\open\\command\t", "Tarnvik.Launcher\tScheme\t",
+      // Each package remembers its folder under a name of its own.
+      package.arch == "x86" ? "Tarnvik.Launcher\tInstallDirX86\t" : "Tarnvik.Launcher\tInstallDir\t"};
   EXPECT_EQ(registry.size(), keys.size());
   for (const std::string& key : keys) {
     const bool found = std::any_of(registry.begin(), registry.end(), [&](const std::string& row) {
@@ -573,6 +658,48 @@ TEST(InstallerPackageTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGive
   // The check of SCHEME runs after the folder is final and before anything is written.
   EXPECT_NE(sequence.find("CheckScheme\tNOT REMOVE~=\"ALL\"\t1010"), std::string::npos) << sequence;
   EXPECT_NE(actions.find("CheckScheme\t"), std::string::npos) << actions;
+}
+
+// The two packages as Windows Installer tells them apart: the platform in the summary, the program folder
+// per machine, components of their own, 64-bit ones only in the x64 package; and one product, whose
+// packages of the same or an older version each replaces.
+TEST_P(PackageTablesTest, EachIsAPackageOfItsOwnPlatformAndReplacesTheOther) {
+  const Package package = PackageFor(GetParam());
+  if (package.buildDir.empty()) GTEST_SKIP() << "no " << package.arch << " build in this run";
+  const fs::path msi = MsiPath(package);
+  ASSERT_TRUE(fs::exists(msi)) << msi << " was not built";
+  const bool x64 = package.arch == "x64";
+  auto table = [&](const std::string& name) { return Msiinfo({"export", msi.string(), name}); };
+
+  EXPECT_NE(Msiinfo({"suminfo", msi.string()}).find(x64 ? "\nTemplate: x64;1033\n" : "\nTemplate: Intel;1033\n"),
+            std::string::npos);
+  const std::string directories = table("Directory");
+  EXPECT_NE(directories.find(std::string("\nINSTALLDIR\t") + (x64 ? "ProgramFiles64Folder" : "ProgramFilesFolder") +
+                             "\tTarnvik Launcher"),
+            std::string::npos)
+      << directories;
+
+  std::istringstream components(table("Component"));
+  int count = 0;
+  for (std::string row; std::getline(components, row);) {
+    std::vector<std::string> fields;
+    std::istringstream cells(row);
+    for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+    if (fields.size() < 4 || !fields[1].starts_with("{")) continue;
+    ++count;
+    // The last two digits name the component; the rest is the package's own.
+    EXPECT_TRUE(
+        fields[1].starts_with(x64 ? "{5B0E8D4C-61A3-4F2E-9C7B-3D2A1F0E8B" : "{5B0E8D4C-61A3-4F2E-9C7B-3D2A1F0E8C"))
+        << row;
+    EXPECT_EQ((std::stoi(fields[3]) & 256) != 0, x64) << row << " (msidbComponentAttributes64bit)";
+  }
+  EXPECT_EQ(count, 6);
+
+  const std::string upgrade = table("Upgrade");
+  EXPECT_NE(
+      upgrade.find("{81FDE93A-7AF1-4E83-AA4B-0B97FC359627}\t\t" LAUNCHER_VERSION "\t\t513\t\tWIX_UPGRADE_DETECTED"),
+      std::string::npos)
+      << upgrade << " (VersionMaxInclusive)";
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ const std::vector<IniFile> kIniFiles = {
     {"bom8.ini", "\xEF\xBB\xBF[S]\r\nk=\xC3\xA4\xC5\x91\xE2\x82\xAC\r\n"},
     {"bom16.ini", Utf16LeWithMark(u"[S]\r\nk=\u00E4\u0151\r\n")},
     {"long.ini", "[S]\r\nk=" + std::string(3000, 'x') + "\r\n"},
+    {"bytes.bin", std::string("MZ\0\x01\xFF\r\n\x1A end", 12)},
 };
 
 const char kTable[] =
@@ -96,6 +97,12 @@ const char kTable[] =
     "format\tdddd, d. mmmm yyyy\t2018\t3\t4\t13\t7\t1\t0\n"
     "format\tdddd mmmm\t2018\t10\t3\t13\t7\t1\t0\n"
     "format\tmmm\t2018\t3\t4\t13\t7\t1\t0\n"
+    "filestart\tbytes.bin\t4\n"
+    "filestart\tbytes.bin\t11\n"
+    "filestart\tbytes.bin\t4096\n"
+    "filestart\tbytes.bin\t0\n"
+    "filestart\tnone.bin\t4\n"
+    "filestart\t.\t4\n"
     "separators\n";
 
 std::vector<std::string> ReadLines(const fs::path& path) {
