@@ -19,6 +19,12 @@ std::unique_ptr<LauncherDriver> MakeDriver() {
   return BuildName() == "windows" ? MakeWineDriver() : MakeNativeDriver();
 }
 
+std::string ServerFailurePattern(const LauncherDriver& driver, const std::string& pattern) {
+  if (driver.CarriesServerErrorTexts() || pattern.find("; Exception: EOleException / ") == std::string::npos)
+    return pattern;
+  return "ERROR - *; Exception: EOleSysError / *";
+}
+
 namespace {
 
 fs::path JournalPath(const fs::path& dir, const SharedFiles& shared) {

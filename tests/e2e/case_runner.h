@@ -17,6 +17,11 @@
 std::string BuildName();
 std::unique_ptr<LauncherDriver> MakeDriver();
 
+// The pattern of the log line a CRM call's failure gives, `pattern` written for a server whose error
+// text reaches the launcher (EOleException); from a driver whose server text cannot arrive, any
+// message of the failed call's system text (EOleSysError).
+std::string ServerFailurePattern(const LauncherDriver& driver, const std::string& pattern);
+
 // Files several runs share (the load test); each one not given lies in the run's own folder.
 struct SharedFiles {
   std::optional<std::filesystem::path> database, journal, log;

@@ -63,7 +63,8 @@ TEST_P(CrmCaseTest, BehavesAsTheTableSays) {
     EXPECT_EQ(static_cast<int>(logLines.size()), *c.logCount) << "log:\n" << Describe(logLines);
   }
   std::size_t at = 0;
-  for (const auto& pattern : c.logPatterns) {
+  for (const auto& written : c.logPatterns) {
+    const std::string pattern = ServerFailurePattern(*driver, written);
     while (at < messages.size() && !GlobMatch(pattern, messages[at])) ++at;
     EXPECT_LT(at, messages.size()) << "no log line (in order) matches: " << pattern << "\nlog:\n" << Describe(logLines);
     if (at < messages.size()) ++at;

@@ -40,6 +40,10 @@ class LauncherDriver {
   virtual LaunchResult Launch(const LaunchRequest& request) = 0;
   // The log file's bytes (written in the system's ANSI code page) as UTF-8.
   virtual std::string LogTextToUtf8(const std::string& bytes) const { return bytes; }
+  // Whether the error text a failing CRM call sets reaches the launcher. Wine carries no error
+  // information between processes: from a local server only the failure's code arrives, and the
+  // launcher logs the system's message for it (EOleSysError).
+  virtual bool CarriesServerErrorTexts() const { return true; }
 };
 
 // The POSIX launcher binary; boxes are the lines it writes to standard error.

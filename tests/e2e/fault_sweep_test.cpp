@@ -123,9 +123,10 @@ TEST_P(FaultSweepTest, EveryFailingCallEndsAtTheBoundary) {
     const CaseRun run = Run(rule + "=0x80004005:" + text);
     EXPECT_EQ(run.launch.exitCode, 0) << run.launch.diagnostics;
     EXPECT_EQ(run.launch.boxes, std::vector<std::string>{kInvalidLink}) << run.launch.diagnostics;
-    EXPECT_EQ(ErrorLines(run), std::vector<std::string>{"ERROR - " + text + "; Exception: EOleException / " + text})
-        << "log:\n"
-        << LinesText(run.logLines);
+    const std::string errorLine =
+        ServerFailurePattern(*driver_, "ERROR - " + text + "; Exception: EOleException / " + text);
+    const std::vector<std::string> errors = ErrorLines(run);
+    EXPECT_TRUE(errors.size() == 1 && GlobMatch(errorLine, errors.front())) << "log:\n" << LinesText(run.logLines);
     const std::vector<JournalCall> expected(calls.begin(), calls.begin() + static_cast<long>(k) + 1);
     EXPECT_EQ(CallNames(run.journal.calls), CallNames(expected)) << "journal:\n" << JournalText(run.journal.calls);
     ExpectAllReleased(run.journal);

@@ -59,6 +59,10 @@ Session LoadSession(const fs::path& envFile) {
       EnvironmentOr("LAUNCHER_WINDOWS_BUILD_DIR",
                     build != session.environment.end() ? build->second.c_str() : LAUNCHER_WINDOWS_BUILD_DIR);
   if (build != session.environment.end()) session.environment.erase(build);
+  if (auto servers = session.environment.find("CRM_SERVERS"); servers != session.environment.end()) {
+    session.crmIsLocalServer = servers->second.find(".exe") != std::string::npos;
+    session.environment.erase(servers);
+  }
   if (session.windowsBuildDir.empty()) session.error = "LAUNCHER_WINDOWS_BUILD_DIR is not set";
   return session;
 }
@@ -279,6 +283,7 @@ class WineDriver : public LauncherDriver {
   std::string LauncherPath(const std::filesystem::path& path) const override { return wine::WindowsPath(path); }
   // The Wine session runs with a Western European ANSI code page, 1252.
   std::string LogTextToUtf8(const std::string& bytes) const override { return Windows1252ToUtf8(bytes); }
+  bool CarriesServerErrorTexts() const override { return !wine::CurrentSession().crmIsLocalServer; }
 
   LaunchResult Launch(const LaunchRequest& request) override {
     LaunchResult result;

@@ -15,6 +15,7 @@ struct Session {
   std::filesystem::path windowsBuildDir;           // where launcher.exe and the tools were built
   std::filesystem::path stateDir;                  // the session's own folder (beside its env file)
   std::string locale;                              // the one locale every program of its prefix runs in
+  bool crmIsLocalServer = false;                   // the CRM registered in it is a program of its own
   std::string error;                               // why there is no session; empty when there is one
 };
 

@@ -1,7 +1,8 @@
 // The reference CRM as a 32-bit local server (refcrm.exe), registered alone in its Wine session, from the
-// 64-bit launcher: what only crossing processes can break. Error texts must travel back through the
-// universal marshaler, null and wrong-kind answers must give the boxes the in-process server gives, and
-// the server must end with nothing alive, also when its launcher is killed in the middle of a call.
+// 64-bit launcher: what only crossing processes can break. A failed call must travel back through the
+// universal marshaler (with its error text where the platform carries it), null and wrong-kind answers must give the
+// boxes the in-process server gives, and the server must end with nothing alive, also when its launcher is killed in
+// the middle of a call.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr char kInvalidLink[] = "Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!";
+
 fs::path CaseDir(const std::string& name) {
   return fs::temp_directory_path() / ("local_server_" + std::to_string(getpid()) + "_" + name);
 }
@@ -25,7 +28,8 @@ struct FaultCase {
   const char* name;
   const char* link;
   const char* faults;
-  const char* text;  // the error text the log must carry; null: compared with the in-process server
+  const char* text;  // the error text the log carries where error information crosses; null: compared with the
+                     // in-process server
 };
 
 const FaultCase kErrorTexts[] = {
@@ -55,10 +59,15 @@ TEST_P(ErrorTextTest, ArrivesThroughTheMarshaler) {
   const fs::path dir = CaseDir(std::string("text_") + f.name);
   const CaseRun run = RunCase(*driver, c, dir);
   EXPECT_EQ(run.launch.exitCode, 0) << run.launch.diagnostics;
-  int carrying = 0;
+  EXPECT_EQ(run.launch.boxes, std::vector<std::string>{kInvalidLink}) << run.launch.diagnostics;
+  // The text itself where the platform carries error information between processes; Wine carries only
+  // the failure's code, which the launcher logs as a failed call with the system's text for it.
+  const std::string expected = driver->CarriesServerErrorTexts() ? std::string("ERROR - *") + f.text + "*"
+                                                                 : "ERROR - *; Exception: EOleSysError / *";
+  int matching = 0;
   for (const std::string& message : run.messages)
-    if (message.rfind("ERROR - ", 0) == 0 && message.find(f.text) != std::string::npos) ++carrying;
-  EXPECT_EQ(carrying, 1) << "log:\n" << LinesText(run.logLines) << run.launch.diagnostics;
+    if (message.rfind("ERROR - ", 0) == 0 && GlobMatch(expected, message)) ++matching;
+  EXPECT_EQ(matching, 1) << "log:\n" << LinesText(run.logLines) << run.launch.diagnostics;
   ExpectAllReleased(run.journal);
   if (!HasFailure()) fs::remove_all(dir);
 }

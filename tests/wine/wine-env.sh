@@ -8,7 +8,7 @@
 #   wine-env.sh stop STATE-DIR
 #
 # "start" writes STATE-DIR/wine.env (lines NAME=value: WINEPREFIX, DISPLAY, WINEDEBUG, WINEDLLOVERRIDES,
-# LOCPATH, LANG, LC_ALL) for the tests to read; "stop" ends what "start" began (Xvfb, wineserver, every
+# LOCPATH, LANG, LC_ALL; LAUNCHER_WINDOWS_BUILD_DIR and CRM_SERVERS describe the session) for the tests to read; "stop" ends what "start" began (Xvfb, wineserver, every
 # Windows process of the prefix) and may run any number of times. --desktop-keeper runs the given
 # program (tools/desktop_keeper.exe) for the whole session, so that Wine never closes the desktop between
 # two tests (starting it again costs the next program with a window 10 to 20 s). --windows-build names
@@ -190,6 +190,8 @@ start() {
     echo "LANG=$locale"
     echo "LC_ALL=$locale"
     if [ -n "$windows_build" ]; then echo "LAUNCHER_WINDOWS_BUILD_DIR=$(realpath -m "$windows_build")"; fi
+    # What the session registered, for the tests (a local server carries no error texts under Wine).
+    echo "CRM_SERVERS=$*"
   } >"$env_file"
   trap - ERR
 }
