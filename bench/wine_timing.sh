@@ -42,3 +42,26 @@ wine start /wait "$click"  # creates the demo database once, outside the measure
   printf '%s\t%s\t%s\t%s\t%s\t%s\n' "start /wait empty exe" wine start /wait /unix "$work/empty.exe"
 } | python3 bench/interleaved_timing.py "${RUNS:-30}" \
   "launcher.exe, no argument=empty static mingw exe" "click: start /wait $click=start /wait empty exe"
+
+# The usual deployment: the CRM as a 32-bit program of its own (refcrm.exe, a local server) instead of the
+# in-process library, so that every call crosses processes. A click and a "new" link, each against the
+# same link with the in-process server measured above; the server starts with the launcher and ends after
+# it, and "start /wait" waits for the launcher only.
+x86_build=$(realpath "${X86_BUILD:-$build-x86}")
+if [ -e "$x86_build/refcrm/refcrm.exe" ]; then
+  new="$scheme://new/ADDRESS?NAME=Messung"
+  wine start /wait "$new"
+  {
+    printf '%s\t%s\t%s\t%s\t%s\n' "in-process: start /wait $new" wine start /wait "$new"
+    printf '%s\t%s\t%s\t%s\t%s\n' "in-process: $click" wine start /wait "$click"
+  } | python3 bench/interleaved_timing.py "${RUNS:-30}"
+  wine regsvr32 /u /s "$(winepath -w "$build/refcrm/refcrm.dll")"
+  wine "$(winepath -w "$x86_build/refcrm/refcrm.exe")" /regserver
+  wine start /wait "$click"  # the first start of the 32-bit server, outside the measurement
+  {
+    printf '%s\t%s\t%s\t%s\t%s\n' "local server (32-bit): start /wait $new" wine start /wait "$new"
+    printf '%s\t%s\t%s\t%s\t%s\n' "local server (32-bit): $click" wine start /wait "$click"
+  } | python3 bench/interleaved_timing.py "${RUNS:-30}"
+else
+  echo "no $x86_build/refcrm/refcrm.exe (cmake --build --preset windows-x86): the local server is not measured"
+fi
