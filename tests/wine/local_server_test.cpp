@@ -8,10 +8,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "tests/e2e/case_runner.h"
 #include "tests/e2e/wine_driver.h"
+#include "tests/support/process.h"
 #include "tests/support/refcrm_environment.h"
 
 namespace {
@@ -104,6 +106,44 @@ TEST_P(NullAnswerTest, GivesTheBoxesOfTheInProcessServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NullAnswerTest, testing::ValuesIn(kAnswers), CaseName);
+
+// doctor of the x64 calllink names the 32-bit local server it found, and connects to it.
+TEST(LocalServerDoctorTest, NamesTheServerAndConnects) {
+  const wine::Session& session = wine::CurrentSession();
+  ASSERT_TRUE(session.error.empty()) << session.error;
+  const fs::path dir = CaseDir("doctor");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ProcessSpec doctor;
+  doctor.program = wine::WineProgram();
+  doctor.arguments = {wine::WindowsPath(session.windowsBuildDir / "calllink" / "calllink.exe"), "doctor", "--connect",
+                      "--launcher", wine::WindowsPath(session.windowsBuildDir / "launcher" / "launcher.exe")};
+  doctor.environment = session.environment;
+  doctor.environment.merge(
+      RefcrmVariables(wine::WindowsPath(dir / "crm.db"), wine::WindowsPath(dir / "journal.jsonl")));
+  doctor.timeout = std::chrono::seconds(120);
+  const ProcessResult result = RunProcess(doctor);
+  std::vector<std::string> crmLines;
+  std::istringstream out(result.stdoutText);
+  for (std::string line; std::getline(out, line);)
+    if (line.find(" CRM") != std::string::npos) crmLines.push_back(line);
+  // Its registrations (per user, and machine-wide in the 32-bit view), the one COM uses first, then the
+  // connection.
+  ASSERT_GE(crmLines.size(), 2u) << result.stdoutText << result.stderrText;
+  EXPECT_TRUE(crmLines[0].starts_with("OK    CRM class ")) << crmLines[0];
+  EXPECT_NE(crmLines[0].find(": 32-bit local server "), std::string::npos) << crmLines[0];
+  EXPECT_NE(crmLines[0].find("refcrm.exe"), std::string::npos) << crmLines[0];
+  EXPECT_NE(crmLines[0].find("; the x64 launcher uses it"), std::string::npos) << crmLines[0];
+  EXPECT_EQ(crmLines.back(), "OK    CRM: connected and logged on (user A11CE000000000000000000000000001)");
+  // The server doctor started has ended with nothing alive.
+  Journal journal;
+  for (int i = 0; i < 120 && journal.audits.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    journal = ReadJournal(dir / "journal.jsonl");
+  }
+  ExpectAllReleased(journal);
+  if (!HasFailure()) fs::remove_all(dir);
+}
 
 // The launcher is ended by the box watcher while the server holds NewRecord; the server must notice the
 // lost client and release what it held, which the audit line at its end shows.
