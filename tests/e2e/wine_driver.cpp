@@ -51,7 +51,8 @@ Session LoadSession(const fs::path& envFile) {
     const std::size_t equals = line.find('=');
     if (equals != std::string::npos) session.environment[line.substr(0, equals)] = line.substr(equals + 1);
   }
-  session.locale = session.environment["LC_ALL"];
+  if (auto locale = session.environment.find("LC_ALL"); locale != session.environment.end())
+    session.locale = locale->second;
   // A session started for another build of the programs (the 32-bit one) names it; the environment
   // still has the last word.
   auto build = session.environment.find("LAUNCHER_WINDOWS_BUILD_DIR");

@@ -26,6 +26,25 @@ fs::path CaseDir(const std::string& name) {
   return fs::temp_directory_path() / ("local_server_" + std::to_string(getpid()) + "_" + name);
 }
 
+fs::path FreshCaseDir(const std::string& name) {
+  const fs::path dir = CaseDir(name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// The journal once the server has ended: its audit line is the last thing it writes. Waits no longer
+// than `timeout`.
+Journal JournalOnceTheServerEnded(const fs::path& path, std::chrono::seconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  Journal journal = ReadJournal(path);
+  while (journal.audits.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    journal = ReadJournal(path);
+  }
+  return journal;
+}
+
 struct FaultCase {
   const char* name;
   const char* link;
@@ -111,9 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, NullAnswerTest, testing::ValuesIn(kAnswers), C
 TEST(LocalServerDoctorTest, NamesTheServerAndConnects) {
   const wine::Session& session = wine::CurrentSession();
   ASSERT_TRUE(session.error.empty()) << session.error;
-  const fs::path dir = CaseDir("doctor");
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = FreshCaseDir("doctor");
   ProcessSpec doctor;
   doctor.program = wine::WineProgram();
   doctor.arguments = {wine::WindowsPath(session.windowsBuildDir / "calllink" / "calllink.exe"), "doctor", "--connect",
@@ -136,12 +153,7 @@ TEST(LocalServerDoctorTest, NamesTheServerAndConnects) {
   EXPECT_NE(crmLines[0].find("; the x64 launcher uses it"), std::string::npos) << crmLines[0];
   EXPECT_EQ(crmLines.back(), "OK    CRM: connected and logged on (user A11CE000000000000000000000000001)");
   // The server doctor started has ended with nothing alive.
-  Journal journal;
-  for (int i = 0; i < 120 && journal.audits.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    journal = ReadJournal(dir / "journal.jsonl");
-  }
-  ExpectAllReleased(journal);
+  ExpectAllReleased(JournalOnceTheServerEnded(dir / "journal.jsonl", std::chrono::seconds(30)));
   if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -150,9 +162,7 @@ TEST(LocalServerDoctorTest, NamesTheServerAndConnects) {
 TEST(KilledLauncherTest, LeavesTheServerWithNoLiveObject) {
   const wine::Session& session = wine::CurrentSession();
   ASSERT_TRUE(session.error.empty()) << session.error;
-  const fs::path dir = CaseDir("killed");
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = FreshCaseDir("killed");
   const fs::path launcher = dir / "launcher.exe";
   fs::copy_file(session.windowsBuildDir / "launcher" / "launcher.exe", launcher);
   std::ofstream(dir / "launcher.ini", std::ios::binary)
@@ -171,11 +181,7 @@ TEST(KilledLauncherTest, LeavesTheServerWithNoLiveObject) {
   const auto killedAt = std::chrono::steady_clock::now();
 
   // Generous: the wait ends as soon as the audit line is there.
-  Journal journal;
-  for (int i = 0; i < 240 && journal.audits.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    journal = ReadJournal(journalPath);
-  }
+  const Journal journal = JournalOnceTheServerEnded(journalPath, std::chrono::seconds(120));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killedAt).count();
   RecordProperty("seconds_to_release", std::to_string(seconds));
   std::cout << "the server ended " << seconds << " s after the launcher was killed\n";
