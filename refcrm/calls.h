@@ -1,6 +1,6 @@
 // The frame of every interface method: journal the call with its arguments, clear the thread's error
 // information, apply an injected fault, run the body, and turn a failure into an HRESULT with the error
-// text set through IErrorInfo.
+// text set through IErrorInfo. Each call counts as activity for a local server's lease.
 #pragma once
 
 #include <exception>
@@ -14,6 +14,7 @@
 #include "platform/com/Com.h"
 #include "refcrm/faults.h"
 #include "refcrm/journal.h"
+#include "refcrm/lease.h"
 #include "refcrm/server_error.h"
 
 namespace refcrm {
@@ -31,6 +32,7 @@ bool BeginCall(std::string_view call, std::initializer_list<std::string> args, s
 template <typename Body>
 HRESULT RunCall(std::string_view call, std::initializer_list<std::string> args, std::u16string_view selector,
                 Body&& body) {
+  const CallActivity activity;
   std::optional<FaultAction> fault;
   HRESULT result = S_OK;
   try {

@@ -1,6 +1,7 @@
 #include "refcrm/class_factory.h"
 
 #include "crm/crm_interfaces.h"
+#include "refcrm/lease.h"
 #include "refcrm/object_audit.h"
 #include "refcrm/objects.h"
 
@@ -30,6 +31,7 @@ HRESULT CreateApplication(IUnknown* outer, REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   if (outer) return CLASS_E_NOAGGREGATION;
+  NoteActivity();
   IUnknown* application = NewApplication();
   const HRESULT hr = application->QueryInterface(iid, object);
   application->Release();

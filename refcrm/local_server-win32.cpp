@@ -7,18 +7,26 @@
 //
 // One single-threaded apartment serves every client: a running server answers each CoCreateInstance
 // with a new application object, and the process ends when its last object is released, after writing
-// the audit line to the journal.
+// the audit line to the journal. It also ends when its lease runs out (refcrm/lease.h: nothing has
+// reached it for REFCRM_LEASE_SECONDS, six minutes unless set): it then journals {"lease":...}, cuts
+// every object off from its clients, which lets go of what a dead client still held, and writes the
+// audit as usual.
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <chrono>
 #include <string_view>
 
 #include "base/text.h"
 #include "crm/crm_interfaces.h"
 #include "platform/com/com_object.h"
+#include "platform/com/com_ptr.h"
 #include "platform/text.h"
 #include "refcrm/class_factory.h"
+#include "refcrm/environment.h"
+#include "refcrm/journal.h"
+#include "refcrm/lease.h"
 #include "refcrm/object_audit.h"
 #include "refcrm/registration.h"
 
@@ -47,6 +55,17 @@ class LocalServerFactory final : public ComObject<IClassFactory> {
     return S_OK;
   }
 };
+
+// The lease ran out: every live object is disconnected, which releases the references its stubs held for
+// clients, the dead ones' among them. Objects only the server itself still holds go with their holders.
+void EndLease(std::chrono::milliseconds quiet) {
+  refcrm::WriteJournal(refcrm::LeaseLine(quiet, refcrm::LiveObjects()));
+  for (const ComPtr<IUnknown>& object : refcrm::LiveObjectReferences()) CoDisconnectObject(object.Get(), 0);
+}
+
+bool IsThreadTimer(const MSG& message, UINT_PTR timer) {
+  return message.hwnd == nullptr && message.message == WM_TIMER && message.wParam == timer;
+}
 
 enum class Switch { Serve, Register, Unregister };
 
@@ -79,9 +98,19 @@ int Serve() {
     return 1;
   }
 
+  // The server's environment is its first client's, as COM started it: read once.
+  const std::chrono::milliseconds lease = refcrm::LeaseLength(refcrm::ReadEnvironment(u"REFCRM_LEASE_SECONDS"));
+  refcrm::NoteActivity();
+  const UINT_PTR leaseCheck = SetTimer(nullptr, 0, static_cast<UINT>(refcrm::LeaseCheckPeriod(lease).count()), nullptr);
   const UINT_PTR startWait = SetTimer(nullptr, 0, kStartWaitMilliseconds, nullptr);
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    const bool startWaitOver = message.hwnd == nullptr && message.message == WM_TIMER && message.wParam == startWait;
+    if (IsThreadTimer(message, leaseCheck)) {
+      const std::chrono::milliseconds quiet = refcrm::SinceLastActivity();
+      if (quiet < lease || refcrm::CanUnload()) continue;
+      EndLease(quiet);
+      break;
+    }
+    const bool startWaitOver = IsThreadTimer(message, startWait);
     if (startWaitOver) KillTimer(nullptr, startWait);
     if (startWaitOver || (message.hwnd == nullptr && message.message == kMaybeIdle)) {
       // Calls reach this apartment through this loop only, so no activation runs between this check and
@@ -92,6 +121,7 @@ int Serve() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  KillTimer(nullptr, leaseCheck);
   CoRevokeClassObject(cookie);
   refcrm::SetLastObjectReleasedHandler(nullptr);
   refcrm::WriteAudit();

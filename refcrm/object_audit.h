@@ -1,17 +1,25 @@
 // Counts the COM objects the server has handed out and that are still alive, so that a test can tell
 // whether its host released everything it acquired: the count goes to the journal as
-// {"audit":{"live":N}} when the library is unloaded or the process ends.
+// {"audit":{"live":N}} when the library is unloaded or the process ends. It also knows the objects
+// themselves, so that a local server whose clients went silent can cut them off (refcrm/lease.h).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/com/com_object.h"
+#include "platform/com/com_ptr.h"
 
 namespace refcrm {
 
-void ObjectCreated();
-void ObjectDestroyed();
+void ObjectCreated(IUnknown* identity);
+void ObjectDestroyed(IUnknown* identity);
 long LiveObjects();
+
+// A reference to every live object. Only for a server whose objects all
+// live on the calling thread (the local server's one apartment): an object another thread is releasing
+// could be taken hold of as it is destroyed.
+std::vector<ComPtr<IUnknown>> LiveObjectReferences();
 
 // IClassFactory::LockServer.
 void LockServer(bool lock);
@@ -24,8 +32,8 @@ void SetLastObjectReleasedHandler(void (*handler)());
 
 // The counter every object of the server is made with, so that the audit and DllCanUnloadNow see it.
 struct ObjectAudit {
-  static void Created() { ObjectCreated(); }
-  static void Destroyed() { ObjectDestroyed(); }
+  static void Created(IUnknown* identity) { ObjectCreated(identity); }
+  static void Destroyed(IUnknown* identity) { ObjectDestroyed(identity); }
 };
 
 // Every interface of the server sets error information when it fails (refcrm/calls.h), so that a

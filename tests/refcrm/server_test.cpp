@@ -1,6 +1,8 @@
 // The server's objects through their interfaces, as a client sees them (linked in, without loading).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "crm/crm_interfaces.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
@@ -325,6 +327,18 @@ TEST_F(ServerTest, AuditCountsLiveObjectsAndUnloadWaitsForThem) {
   ASSERT_EQ(refcrm::GetClassObject(kCrmApplicationClsid, kIidOf<IClassFactory>, factory.ReceiveVoid()), S_OK);
   EXPECT_EQ(refcrm::LiveObjects(), base + 2);
   EXPECT_EQ(refcrm::CanUnloadNow(), S_FALSE);
+  // The audit also knows the objects themselves, by their identities.
+  {
+    const std::vector<ComPtr<IUnknown>> live = refcrm::LiveObjectReferences();
+    EXPECT_EQ(live.size(), static_cast<std::size_t>(base + 2));
+    for (IUnknown* object : {static_cast<IUnknown*>(query.Get()), static_cast<IUnknown*>(factory.Get())}) {
+      ComPtr<IUnknown> identity;
+      ASSERT_EQ(object->QueryInterface(kIidOf<IUnknown>, identity.ReceiveVoid()), S_OK);
+      EXPECT_EQ(
+          std::count_if(live.begin(), live.end(), [&](const ComPtr<IUnknown>& p) { return p.Get() == identity.Get(); }),
+          1);
+    }
+  }
   EXPECT_EQ(refcrm::AuditLine(), "{\"audit\":{\"live\":" + std::to_string(base + 2) + "}}");
   query.Reset();
   factory.Reset();

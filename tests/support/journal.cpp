@@ -25,6 +25,8 @@ Journal ReadJournal(const std::filesystem::path& path) {
     if (!line.empty()) journal.lastLine = line;
     if (line.rfind("{\"audit\":", 0) == 0) {
       journal.audits.push_back(line);
+    } else if (line.rfind("{\"lease\":", 0) == 0) {
+      journal.leases.push_back(line);
     } else if (line.rfind(callPrefix, 0) == 0) {
       auto nameEnd = line.find(argsKey);
       if (nameEnd == std::string::npos || line.back() != '}') {
@@ -42,6 +44,7 @@ Journal ReadJournal(const std::filesystem::path& path) {
 
 void ExpectAllReleased(const Journal& journal) {
   for (const auto& line : journal.malformed) ADD_FAILURE() << "unexpected journal line: " << line;
+  for (const auto& line : journal.leases) ADD_FAILURE() << "the server had to cut its clients off: " << line;
   if (journal.calls.empty()) return;
   ASSERT_EQ(journal.audits.size(), 1u) << "journal:\n" << JournalText(journal.calls);
   EXPECT_EQ(journal.audits.back(), kAllReleasedAudit);

@@ -1,5 +1,6 @@
 // The reference CRM's journal as the tests read it: one JSON line per call the CRM received,
-// {"call":"<name>","args":[...]}, and the audit line {"audit":{"live":N}} written when its library unloads.
+// {"call":"<name>","args":[...]}, and the audit line {"audit":{"live":N}} written when its library unloads
+// or its program ends. A local server whose clients went silent first writes {"lease":{...}}.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +16,8 @@ struct JournalCall {
 struct Journal {
   std::vector<JournalCall> calls;
   std::vector<std::string> audits;
-  std::vector<std::string> malformed;  // lines that are neither
+  std::vector<std::string> leases;
+  std::vector<std::string> malformed;  // lines that are none of these
   std::string lastLine;
 
   // The argument arrays of the calls with this name, in order.
@@ -31,8 +33,8 @@ inline constexpr char kAllReleasedAudit[] = R"({"audit":{"live":0}})";
 // An empty journal when the file is missing (the CRM was never loaded).
 Journal ReadJournal(const std::filesystem::path& path);
 
-// Test failures unless the journal has no malformed line and, when the CRM was loaded at all, ends with
-// its one audit line kAllReleasedAudit.
+// Test failures unless the journal has no malformed line, no lease that ran out and, when the CRM was
+// loaded at all, ends with its one audit line kAllReleasedAudit.
 void ExpectAllReleased(const Journal& journal);
 // For failure messages.
 std::string JournalText(const std::vector<JournalCall>& calls);

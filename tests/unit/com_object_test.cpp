@@ -35,9 +35,17 @@ inline constexpr GUID kIidOf<IOther> = GuidFromString("{5C0F0003-7A4B-4C2D-9E8F-
 namespace {
 
 int alive = 0;
+IUnknown* lastCreated = nullptr;
+IUnknown* lastDestroyed = nullptr;
 struct AliveCount {
-  static void Created() { ++alive; }
-  static void Destroyed() { --alive; }
+  static void Created(IUnknown* identity) {
+    ++alive;
+    lastCreated = identity;
+  }
+  static void Destroyed(IUnknown* identity) {
+    --alive;
+    lastDestroyed = identity;
+  }
 };
 
 class Both final : public CountedComObject<AliveCount, IFirst, ISecond> {
@@ -50,12 +58,19 @@ TEST(ComObject, CountsReferencesAndDeletesAtTheLastRelease) {
   ASSERT_EQ(alive, 0);
   auto* object = new Both();
   EXPECT_EQ(alive, 1);
+  // The counter is told the object's identity, the pointer QueryInterface answers for IUnknown.
+  ComPtr<IUnknown> identity;
+  ASSERT_EQ(static_cast<ISecond*>(object)->QueryInterface(kIidOf<IUnknown>, identity.ReceiveVoid()), S_OK);
+  EXPECT_EQ(lastCreated, identity.Get());
+  identity.Reset();
   EXPECT_EQ(object->AddRef(), 2u);
   EXPECT_EQ(object->Release(), 1u);
   EXPECT_EQ(static_cast<IFirst*>(object)->AddRef(), 2u) << "one count, whichever interface is used";
   EXPECT_EQ(static_cast<ISecond*>(object)->Release(), 1u);
+  IUnknown* const created = lastCreated;
   EXPECT_EQ(object->Release(), 0u);
   EXPECT_EQ(alive, 0);
+  EXPECT_EQ(lastDestroyed, created);
 }
 
 TEST(ComObject, AnswersIUnknownAndEachOfItsInterfaces) {

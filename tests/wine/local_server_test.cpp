@@ -157,9 +157,14 @@ TEST(LocalServerDoctorTest, NamesTheServerAndConnects) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
-// The launcher is ended by the box watcher while the server holds NewRecord; the server must notice the
-// lost client and release what it held, which the audit line at its end shows.
+// The launcher is ended by the box watcher while the server holds NewRecord. Wine never tells the server
+// that its client died, so the server's own lease must notice the silence, cut its objects off and end:
+// the lease line, then the audit with nothing alive. The server cannot notice before the held call
+// returns, so the call is held only a little longer than the launcher lives.
 TEST(KilledLauncherTest, LeavesTheServerWithNoLiveObject) {
+  constexpr int kLauncherSeconds = 8;   // time enough, also on a busy machine, to reach NewRecord
+  constexpr int kHeldCallSeconds = 15;  // and the call is still held when the launcher is killed
+  constexpr int kLeaseSeconds = 2;
   const wine::Session& session = wine::CurrentSession();
   ASSERT_TRUE(session.error.empty()) << session.error;
   const fs::path dir = FreshCaseDir("killed");
@@ -173,21 +178,32 @@ TEST(KilledLauncherTest, LeavesTheServerWithNoLiveObject) {
   run.program = launcher;
   run.commandLine = "\"" + wine::WindowsPath(launcher) + "\" \"x://new/ADDRESS?NAME=Abgebrochen\"";
   run.environment = RefcrmVariables(wine::WindowsPath(dir / "crm.db"), wine::WindowsPath(journalPath),
-                                    "ICrmForm.NewRecord=delay:30000");
+                                    "ICrmForm.NewRecord=delay:" + std::to_string(kHeldCallSeconds * 1000));
+  run.environment["REFCRM_LEASE_SECONDS"] = std::to_string(kLeaseSeconds);
   run.workingDirectory = dir;
-  run.timeoutSeconds = 5;
+  run.timeoutSeconds = kLauncherSeconds;
+  // Wine's own process may wait for the server too (it shares the launcher's output), so the kill's time
+  // is taken as the watcher's limit after the start.
+  const auto killedAt = std::chrono::steady_clock::now() + std::chrono::seconds(kLauncherSeconds);
   const wine::RunResult killed = wine::RunWatched(run);
   ASSERT_NE(killed.exitCode, 0) << "the launcher was not killed mid-call\n" << killed.diagnostics;
-  const auto killedAt = std::chrono::steady_clock::now();
 
   // Generous: the wait ends as soon as the audit line is there.
   const Journal journal = JournalOnceTheServerEnded(journalPath, std::chrono::seconds(120));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killedAt).count();
   RecordProperty("seconds_to_release", std::to_string(seconds));
-  std::cout << "the server ended " << seconds << " s after the launcher was killed\n";
+  std::cout << "the server ended about " << seconds << " s after the launcher was killed (the held call had "
+            << kHeldCallSeconds - kLauncherSeconds << " s to go, the lease " << kLeaseSeconds
+            << " s): " << (journal.leases.empty() ? "no lease line" : journal.leases[0]) << "\n";
   ASSERT_FALSE(journal.calls.empty());
-  EXPECT_EQ(journal.calls.back().name, "ICrmForm.NewRecord");
-  ExpectAllReleased(journal);
+  EXPECT_EQ(journal.calls.back().name, "ICrmForm.NewRecord") << JournalText(journal.calls);
+  EXPECT_TRUE(journal.malformed.empty()) << journal.malformed.front();
+  ASSERT_EQ(journal.leases.size(), 1u) << "the server ended without its lease running out";
+  EXPECT_TRUE(GlobMatch("{\"lease\":{\"quiet_ms\":*,\"live\":*}}", journal.leases[0])) << journal.leases[0];
+  EXPECT_EQ(journal.leases[0].find("\"live\":0}"), std::string::npos) << "nothing was left to release";
+  ASSERT_EQ(journal.audits.size(), 1u);
+  EXPECT_EQ(journal.audits[0], kAllReleasedAudit);
+  EXPECT_EQ(journal.lastLine, journal.audits[0]);
   if (!HasFailure()) fs::remove_all(dir);
 }
 
