@@ -3,6 +3,9 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <type_traits>
+#include <utility>
 
 #include "refcrm/journal.h"
 
@@ -13,16 +16,25 @@ std::atomic<long> live{0};
 std::atomic<long> locks{0};
 std::atomic<void (*)()> lastObjectReleased{nullptr};
 
-// The live objects' identities. Made on first use and never destroyed, so that an object released
-// while statics are being destroyed still finds it.
-struct LiveObjectTable {
-  std::mutex mutex;
-  std::set<IUnknown*> identities;
+// A lock that is constant-initialised and never destroyed, so valid at any time (mingw's std::mutex has a
+// destructor). Held only for a set's insert, erase or copy.
+class SpinLock {
+ public:
+  void lock() {
+    while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  void unlock() { flag_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag flag_;
 };
-LiveObjectTable& Table() {
-  static LiveObjectTable* const table = new LiveObjectTable();
-  return *table;
-}
+static_assert(std::is_trivially_destructible_v<SpinLock>);
+
+// The live objects' identities: made with the first, deleted with the last, so that a library unloaded
+// with nothing alive leaves nothing behind, and an object released while statics are being destroyed still
+// finds a valid pointer and lock.
+SpinLock identitiesLock;
+std::set<IUnknown*>* identities = nullptr;
 }  // namespace
 
 void SetLastObjectReleasedHandler(void (*handler)()) {
@@ -30,18 +42,20 @@ void SetLastObjectReleasedHandler(void (*handler)()) {
 }
 
 void ObjectCreated(IUnknown* identity) {
-  LiveObjectTable& table = Table();
   {
-    const std::lock_guard<std::mutex> lock(table.mutex);
-    table.identities.insert(identity);
+    const std::lock_guard<SpinLock> lock(identitiesLock);
+    if (!identities) identities = new std::set<IUnknown*>();
+    identities->insert(identity);
   }
   ++live;
 }
 void ObjectDestroyed(IUnknown* identity) {
-  LiveObjectTable& table = Table();
   {
-    const std::lock_guard<std::mutex> lock(table.mutex);
-    table.identities.erase(identity);
+    const std::lock_guard<SpinLock> lock(identitiesLock);
+    if (identities) {
+      identities->erase(identity);
+      if (identities->empty()) delete std::exchange(identities, nullptr);
+    }
   }
   if (--live == 0)
     if (auto handler = lastObjectReleased.load()) handler();
@@ -51,11 +65,11 @@ long LiveObjects() {
 }
 
 std::vector<ComPtr<IUnknown>> LiveObjectReferences() {
-  LiveObjectTable& table = Table();
   std::vector<ComPtr<IUnknown>> references;
-  const std::lock_guard<std::mutex> lock(table.mutex);
-  references.reserve(table.identities.size());
-  for (IUnknown* identity : table.identities) {
+  const std::lock_guard<SpinLock> lock(identitiesLock);
+  if (!identities) return references;
+  references.reserve(identities->size());
+  for (IUnknown* identity : *identities) {
     identity->AddRef();
     references.push_back(ComPtr<IUnknown>::Adopt(identity));
   }
