@@ -12,7 +12,6 @@
 namespace refcrm {
 namespace {
 // Plain atomics: constant-initialised, so they are valid even while statics are being destroyed.
-std::atomic<long> live{0};
 std::atomic<long> locks{0};
 std::atomic<void (*)()> lastObjectReleased{nullptr};
 
@@ -30,9 +29,9 @@ class SpinLock {
 };
 static_assert(std::is_trivially_destructible_v<SpinLock>);
 
-// The live objects' identities: made with the first, deleted with the last, so that a library unloaded
-// with nothing alive leaves nothing behind, and an object released while statics are being destroyed still
-// finds a valid pointer and lock.
+// The live objects' identities, which are also their count: made with the first, deleted with the last,
+// so that a library unloaded with nothing alive leaves nothing behind, and an object released while
+// statics are being destroyed still finds a valid pointer and lock.
 SpinLock identitiesLock;
 std::set<IUnknown*>* identities = nullptr;
 }  // namespace
@@ -42,26 +41,27 @@ void SetLastObjectReleasedHandler(void (*handler)()) {
 }
 
 void ObjectCreated(IUnknown* identity) {
-  {
-    const std::lock_guard<SpinLock> lock(identitiesLock);
-    if (!identities) identities = new std::set<IUnknown*>();
-    identities->insert(identity);
-  }
-  ++live;
+  const std::lock_guard<SpinLock> lock(identitiesLock);
+  if (!identities) identities = new std::set<IUnknown*>();
+  identities->insert(identity);
 }
 void ObjectDestroyed(IUnknown* identity) {
+  bool wasLast = false;
   {
     const std::lock_guard<SpinLock> lock(identitiesLock);
-    if (identities) {
-      identities->erase(identity);
-      if (identities->empty()) delete std::exchange(identities, nullptr);
+    if (!identities) return;
+    identities->erase(identity);
+    if (identities->empty()) {
+      delete std::exchange(identities, nullptr);
+      wasLast = true;
     }
   }
-  if (--live == 0)
+  if (wasLast)
     if (auto handler = lastObjectReleased.load()) handler();
 }
 long LiveObjects() {
-  return live.load();
+  const std::lock_guard<SpinLock> lock(identitiesLock);
+  return identities ? static_cast<long>(identities->size()) : 0;
 }
 
 std::vector<ComPtr<IUnknown>> LiveObjectReferences() {
@@ -84,7 +84,7 @@ void LockServer(bool lock) {
 }
 
 bool CanUnload() {
-  return live.load() == 0 && locks.load() <= 0;
+  return LiveObjects() == 0 && locks.load() <= 0;
 }
 
 std::string AuditLine() {

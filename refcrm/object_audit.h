@@ -16,9 +16,9 @@ void ObjectCreated(IUnknown* identity);
 void ObjectDestroyed(IUnknown* identity);
 long LiveObjects();
 
-// A reference to every live object. Only for a server whose objects all
-// live on the calling thread (the local server's one apartment): an object another thread is releasing
-// could be taken hold of as it is destroyed.
+// A reference to every live object. Only for a server whose objects all live on the calling thread (the
+// local server's one apartment): an object another thread is releasing could be taken hold of as it is
+// destroyed.
 std::vector<ComPtr<IUnknown>> LiveObjectReferences();
 
 // IClassFactory::LockServer.
