@@ -8,7 +8,10 @@ namespace {
 constexpr std::u16string_view kUsage =
     u"usage: calllink <command> [arguments]\n"
     u"\n"
-    u"  explain [--json] LINK                 what the launcher would do with LINK, without a CRM\n"
+    u"  explain [--json] [--ini FILE] LINK    what the launcher would do with LINK, without a CRM\n"
+    u"                                        (judged by the [Policy] of FILE, default: beside the launcher)\n"
+    u"  check [--scheme S] [--ini FILE] [--json | --sarif] PATH...\n"
+    u"                                        every link in these files and folders, judged as explain does\n"
     u"  build new|view TABLE [NAME=VALUE ...] [--scheme S]\n"
     u"  build edit TABLE FILTER|0xHEX [--scheme S]\n"
     u"  build nav NAVIGATOR [VIEW ...] [--scheme S]\n"
@@ -26,8 +29,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {u"explain", RunExplainWithLauncherPolicy}, {u"build", RunBuildCommand},   {u"register", RunRegisterCommand},
-    {u"unregister", RunUnregisterCommand},      {u"doctor", RunDoctorCommand},
+    {u"explain", RunExplainWithLauncherPolicy}, {u"build", RunBuildCommand},           {u"check", RunCheckCommand},
+    {u"register", RunRegisterCommand},          {u"unregister", RunUnregisterCommand}, {u"doctor", RunDoctorCommand},
 };
 
 }  // namespace

@@ -28,11 +28,17 @@ enum ExitCode : int {
 // launcher.ini beside the launcher. False, with `problem` said, when a named file cannot be read.
 using PolicyReader = std::function<bool(const std::u16string* iniPath, LinkPolicy& policy, std::u16string& problem)>;
 
+// The console's reader: the launcher.ini beside the launcher, or the file --ini names.
+PolicyReader LauncherPolicyReader();
+
 // Without a reader (where there are no files, as in the web page) explain judges by no policy and
 // refuses --ini.
 int RunExplainCommand(const Arguments& arguments, CommandOutput& output, const PolicyReader& readPolicy = {});
 // explain with the policy of the launcher.ini beside the launcher, or of the one --ini names.
 int RunExplainWithLauncherPolicy(const Arguments& arguments, CommandOutput& output);
+// Every link in the files and folders named: its verdict and repair, a summary; exit code 1 when a link
+// ends in a box, is refused by the policy or is mangled.
+int RunCheckCommand(const Arguments& arguments, CommandOutput& output);
 int RunBuildCommand(const Arguments& arguments, CommandOutput& output);
 int RunRegisterCommand(const Arguments& arguments, CommandOutput& output);
 int RunUnregisterCommand(const Arguments& arguments, CommandOutput& output);

@@ -7,16 +7,19 @@
 
 namespace calllink {
 
+PolicyReader LauncherPolicyReader() {
+  return [](const std::u16string* iniPath, LinkPolicy& policy, std::u16string& problem) {
+    if (iniPath && !platform::FileExists(*iniPath)) {
+      problem = u"there is no file \"" + *iniPath + u"\"";
+      return false;
+    }
+    policy = ReadLinkPolicy(iniPath ? *iniPath : IniPathForModule(LauncherBesideCalllink()));
+    return true;
+  };
+}
+
 int RunExplainWithLauncherPolicy(const Arguments& arguments, CommandOutput& output) {
-  return RunExplainCommand(arguments, output,
-                           [](const std::u16string* iniPath, LinkPolicy& policy, std::u16string& problem) {
-                             if (iniPath && !platform::FileExists(*iniPath)) {
-                               problem = u"there is no file \"" + *iniPath + u"\"";
-                               return false;
-                             }
-                             policy = ReadLinkPolicy(iniPath ? *iniPath : IniPathForModule(LauncherBesideCalllink()));
-                             return true;
-                           });
+  return RunExplainCommand(arguments, output, LauncherPolicyReader());
 }
 
 }  // namespace calllink

@@ -1,9 +1,11 @@
 #include "platform/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/text.h"
@@ -46,6 +48,60 @@ std::optional<std::string> ReadFileStart(std::u16string_view path, std::size_t c
   if (failed) return std::nullopt;
   bytes.resize(got);
   return bytes;
+}
+
+std::optional<std::string> ReadWholeFile(std::u16string_view path, std::u16string* error) {
+  const int file = open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) {
+    if (error != nullptr) *error = Describe(u"Cannot open file", path, errno);
+    return std::nullopt;
+  }
+  std::string bytes;
+  struct stat info {};
+  if (fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  int code = 0;
+  for (;;) {
+    const ssize_t now = read(file, buffer, sizeof buffer);
+    if (now < 0 && errno == EINTR) continue;
+    if (now < 0) code = errno;
+    if (now <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(now));
+  }
+  close(file);
+  if (code != 0) {
+    if (error != nullptr) *error = Describe(u"Cannot read file", path, code);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path, std::u16string* error) {
+  const std::string name = Utf16ToUtf8(path);
+  DIR* folder = opendir(name.c_str());
+  if (folder == nullptr) {
+    if (error != nullptr) *error = Describe(u"Cannot list folder", path, errno);
+    return std::nullopt;
+  }
+  std::vector<FolderEntry> entries;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName == "." || entryName == "..") continue;
+    FolderEntry out;
+    out.name = Utf8ToUtf16(entryName);
+    if (entry->d_type == DT_DIR) {
+      out.isFolder = true;
+    } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      struct stat info {};
+      const std::string full = name + "/" + std::string(entryName);
+      out.isFolder = stat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    entries.push_back(std::move(out));
+  }
+  closedir(folder);
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return entries;
 }
 
 bool CanAppendToFile(std::u16string_view path, std::u16string* error) {

@@ -50,6 +50,55 @@ std::optional<std::string> ReadFileStart(std::u16string_view path, std::size_t c
   return bytes;
 }
 
+std::optional<std::string> ReadWholeFile(std::u16string_view path, std::u16string* error) {
+  const std::u16string name(path);
+  HANDLE file = CreateFileW(AsWide(name.c_str()), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (error != nullptr) *error = Describe(u"Cannot open file", name, GetLastError());
+    return std::nullopt;
+  }
+  std::string bytes;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  char buffer[65536];
+  DWORD code = ERROR_SUCCESS;
+  for (;;) {
+    DWORD now = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &now, nullptr)) {
+      code = GetLastError();
+      break;
+    }
+    if (now == 0) break;
+    bytes.append(buffer, now);
+  }
+  CloseHandle(file);
+  if (code != ERROR_SUCCESS) {
+    if (error != nullptr) *error = Describe(u"Cannot read file", name, code);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path, std::u16string* error) {
+  const std::u16string name(path);
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW(AsWide((name + u"\\*").c_str()), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    if (error != nullptr) *error = Describe(u"Cannot list folder", name, GetLastError());
+    return std::nullopt;
+  }
+  std::vector<FolderEntry> entries;
+  do {
+    const std::u16string entryName(AsU16(found.cFileName));
+    if (entryName == u"." || entryName == u"..") continue;
+    entries.push_back({entryName, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
 bool CanAppendToFile(std::u16string_view path, std::u16string* error) {
   const std::u16string name(path);
   HANDLE file = CreateFileW(AsWide(name.c_str()), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

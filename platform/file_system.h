@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 bool FileExists(std::u16string_view path);
@@ -10,6 +11,17 @@ bool DirectoryExists(std::u16string_view path);
 
 // Up to `count` bytes from the start of the file (fewer when it is shorter); none when it cannot be read.
 std::optional<std::string> ReadFileStart(std::u16string_view path, std::size_t count);
+
+// The whole file; none when it cannot be read, with `error` set to the system's message.
+std::optional<std::string> ReadWholeFile(std::u16string_view path, std::u16string* error);
+
+// The entries of a folder, without "." and "..", sorted by name; none when it cannot be listed, with
+// `error` set to the system's message. A link to a folder counts as a folder.
+struct FolderEntry {
+  std::u16string name;
+  bool isFolder = false;
+};
+std::optional<std::vector<FolderEntry>> ListFolder(std::u16string_view path, std::u16string* error);
 
 // Whether AppendToFile could write to the file now, found out without writing anything: the file is
 // opened for appending as AppendToFile opens it, and a file created for the test is deleted again.
