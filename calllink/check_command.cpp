@@ -167,7 +167,7 @@ int RunCheckCommand(const Arguments& arguments, CommandOutput& output) {
   }
   // Whatever the format, the files it could not read are named where a person sees them.
   if (format != Format::kText)
-    for (const SkippedFile& file : run.skipped) 
+    for (const SkippedFile& file : run.skipped)
       output.err += u"calllink check: skipped " + Plain(file.file) + u": " + Plain(file.reason) + u"\n";
   return run.Failed() ? kExitFailed : kExitOk;
 }

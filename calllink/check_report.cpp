@@ -37,8 +37,7 @@ std::u16string VerdictText(CheckVerdict verdict) {
 // What the repaired link leads to: a guess is never called good.
 std::u16string RepairVerdict(const RepairedLink& repair) {
   if (!repair.reachesCrm)
-    return u"the launcher shows the box " + QuotedText(repair.box.value_or(u"")) + u", because " +
-           Plain(repair.reason);
+    return u"the launcher shows the box " + QuotedText(repair.box.value_or(u"")) + u", because " + Plain(repair.reason);
   return u"the command reaches the CRM";
 }
 
@@ -49,8 +48,8 @@ std::u16string Finding(const CheckedLink& link) {
     case CheckVerdict::kRefused:
       return u"the launcher shows the box " + QuotedText(link.box) + u", because " + Plain(link.reason);
     case CheckVerdict::kMangled:
-      return u"the link was changed on its way into the file; it most likely was " + Plain(link.repair->link) +
-             u" (" + RepairVerdict(*link.repair) + u")";
+      return u"the link was changed on its way into the file; it most likely was " + Plain(link.repair->link) + u" (" +
+             RepairVerdict(*link.repair) + u")";
     case CheckVerdict::kReachesCrm: break;
   }
   return u"the command reaches the CRM";
@@ -116,7 +115,8 @@ std::u16string RenderCheckText(const CheckRun& run) {
     for (const Warning& warning : link.warnings)
       out += u"  warning: " + Plain(warning.message) + u"\n    fix: " + Plain(warning.fix) + u"\n";
   }
-  for (const SkippedFile& file : run.skipped) out += u"skipped: " + Plain(file.file) + u": " + Plain(file.reason) + u"\n";
+  for (const SkippedFile& file : run.skipped)
+    out += u"skipped: " + Plain(file.file) + u": " + Plain(file.reason) + u"\n";
   const Counts c = Count(run);
   out += Number(static_cast<int>(run.links.size())) + u" links in " + Number(run.files) + u" files: " +
          Number(c.reaches) + u" reach the CRM, " + Number(c.boxes) + u" end in a box, " + Number(c.refused) +
@@ -128,11 +128,10 @@ std::u16string RenderCheckText(const CheckRun& run) {
 
 std::string RenderCheckJson(const CheckRun& run) {
   const Counts c = Count(run);
-  std::string out = "{\"files\":" + std::to_string(run.files) +
-                    ",\"links\":" + std::to_string(run.links.size()) + ",\"reachCrm\":" + std::to_string(c.reaches) +
-                    ",\"boxes\":" + std::to_string(c.boxes) + ",\"refused\":" + std::to_string(c.refused) +
-                    ",\"mangled\":" + std::to_string(c.mangled) + ",\"failed\":" + (run.Failed() ? "true" : "false") +
-                    ",\"results\":[";
+  std::string out = "{\"files\":" + std::to_string(run.files) + ",\"links\":" + std::to_string(run.links.size()) +
+                    ",\"reachCrm\":" + std::to_string(c.reaches) + ",\"boxes\":" + std::to_string(c.boxes) +
+                    ",\"refused\":" + std::to_string(c.refused) + ",\"mangled\":" + std::to_string(c.mangled) +
+                    ",\"failed\":" + (run.Failed() ? "true" : "false") + ",\"results\":[";
   for (std::size_t i = 0; i < run.links.size(); ++i) {
     const CheckedLink& link = run.links[i];
     if (i) out += ",";
@@ -144,8 +143,8 @@ std::string RenderCheckJson(const CheckRun& run) {
   out += "],\"skipped\":[";
   for (std::size_t i = 0; i < run.skipped.size(); ++i) {
     if (i) out += ",";
-    out += "{\"file\":" + json::String(run.skipped[i].file) + ",\"reason\":" + json::String(run.skipped[i].reason) +
-           "}";
+    out +=
+        "{\"file\":" + json::String(run.skipped[i].file) + ",\"reason\":" + json::String(run.skipped[i].reason) + "}";
   }
   return out + "]}";
 }
@@ -162,8 +161,8 @@ std::string PathAsUri(std::u16string_view path) {
   std::string out = prefix;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '.' || c == '_' || c == '~' || c == '/' || (c == ':' && i == 1 && !prefix.empty());
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '.' || c == '_' || c == '~' || c == '/' || (c == ':' && i == 1 && !prefix.empty());
     if (keep) {
       out += static_cast<char>(c);
     } else {
@@ -189,9 +188,10 @@ std::string RenderCheckSarif(const CheckRun& run) {
     results += "{\"ruleId\":" + Ascii(ruleId) + ",\"level\":" + Ascii(level) +
                ",\"message\":{\"text\":" + json::String(message) +
                "},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":" +
-               json::String(Utf8ToUtf16(PathAsUri(link.file))) + "},\"region\":{\"startLine\":" +
-               std::to_string(link.line) + ",\"startColumn\":" + std::to_string(link.column) +
-               ",\"snippet\":{\"text\":" + json::String(link.link) + "}}}}]}";
+               json::String(Utf8ToUtf16(PathAsUri(link.file))) +
+               "},\"region\":{\"startLine\":" + std::to_string(link.line) +
+               ",\"startColumn\":" + std::to_string(link.column) + ",\"snippet\":{\"text\":" + json::String(link.link) +
+               "}}}}]}";
   };
   for (const CheckedLink& link : run.links) {
     if (link.verdict != CheckVerdict::kReachesCrm) result(link, VerdictCode(link.verdict), "error", Finding(link));
@@ -203,20 +203,22 @@ std::string RenderCheckSarif(const CheckRun& run) {
   std::string ruleList;
   for (const auto& [id, description] : rules) {
     if (!ruleList.empty()) ruleList += ",";
-    ruleList += "{\"id\":" + Ascii(id) + ",\"shortDescription\":{\"text\":" + json::String(Utf8ToUtf16(description)) +
-                "}}";
+    ruleList +=
+        "{\"id\":" + Ascii(id) + ",\"shortDescription\":{\"text\":" + json::String(Utf8ToUtf16(description)) + "}}";
   }
   std::string notifications;
   for (const SkippedFile& file : run.skipped) {
     if (!notifications.empty()) notifications += ",";
-    notifications += "{\"level\":\"warning\",\"message\":{\"text\":" +
-                     json::String(u"skipped " + file.file + u": " + file.reason) +
-                     "},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":" +
-                     json::String(Utf8ToUtf16(PathAsUri(file.file))) + "}}}]}";
+    notifications +=
+        "{\"level\":\"warning\",\"message\":{\"text\":" + json::String(u"skipped " + file.file + u": " + file.reason) +
+        "},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":" +
+        json::String(Utf8ToUtf16(PathAsUri(file.file))) + "}}}]}";
   }
   return "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\",\"runs\":[{"
          "\"tool\":{\"driver\":{\"name\":\"calllink\",\"rules\":[" +
-         ruleList + "]}},\"columnKind\":\"utf16CodeUnits\",\"invocations\":[{\"executionSuccessful\":true,\"toolExecutionNotifications\":[" +
+         ruleList +
+         "]}},\"columnKind\":\"utf16CodeUnits\",\"invocations\":[{\"executionSuccessful\":true,"
+         "\"toolExecutionNotifications\":[" +
          notifications + "]}],\"results\":[" + results + "]}]}";
 }
 

@@ -183,14 +183,14 @@ bool IsWhite(char16_t c) {
   return c <= 0x20 || c == 0x7F || c == 0xA0 || c == 0x2028 || c == 0x2029 || c == 0x3000;
 }
 bool IsSchemeCharacter(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+' ||
-         c == u'-' || c == u'.';
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' ||
+         c == u'.';
 }
 
 // Where the file's lines begin, to place an offset as an editor shows it.
 class Places {
  public:
-  explicit Places(std::string_view file) : file_(file) {
+  explicit Places(std::string_view file) : file_(file), utf8_(IsUtf8(file)) {
     starts_.push_back(0);
     for (std::size_t i = 0; i < file.size(); ++i)
       if (file[i] == '\n') starts_.push_back(static_cast<std::uint32_t>(i + 1));
@@ -202,13 +202,17 @@ class Places {
     int column = 1;
     for (std::uint32_t i = start; i < offset && i < file_.size(); ++i) {
       const unsigned char byte = static_cast<unsigned char>(file_[i]);
-      if (byte < 0x80 || byte > 0xBF) column += byte >= 0xF0 ? 2 : 1;
+      if (!utf8_)
+        ++column;
+      else if (byte < 0x80 || byte > 0xBF)
+        column += byte >= 0xF0 ? 2 : 1;
     }
     link.column = column;
   }
 
  private:
   std::string_view file_;
+  bool utf8_;
   std::vector<std::uint32_t> starts_;
 };
 
@@ -257,12 +261,10 @@ class Finder {
   // (Markdown) at its ")", "link" at its quote; the sentence's punctuation after it is not the link's.
   std::size_t EndInText(const MappedText& in, std::size_t start) const {
     const std::u16string& text = in.text;
-    const auto delimits = [&in](std::size_t i) { return in.fromEntity.empty() || !in.fromEntity[i]; };
-    const char16_t before = start > 0 && delimits(start - 1) ? text[start - 1] : u'\0';
+    const char16_t before = start > 0 ? text[start - 1] : u'\0';
     std::size_t end = start;
     if (before == u'<') {
-      while (end < text.size() && !IsWhite(text[end]) && !(delimits(end) && (text[end] == u'>' || text[end] == u'|')))
-        ++end;
+      while (end < text.size() && !IsWhite(text[end]) && text[end] != u'>' && text[end] != u'|') ++end;
       return end;
     }
     if (before == u'(' && start >= 2 && text[start - 2] == u']') {
@@ -274,11 +276,11 @@ class Finder {
       return end;
     }
     if (before == u'"') {
-      while (end < text.size() && !IsWhite(text[end]) && !(delimits(end) && text[end] == u'"')) ++end;
+      while (end < text.size() && !IsWhite(text[end]) && text[end] != u'"') ++end;
       return end;
     }
     while (end < text.size() && !IsWhite(text[end]) &&
-           !(delimits(end) && std::u16string_view(u"<>\"`").find(text[end]) != std::u16string_view::npos))
+           std::u16string_view(u"<>\"`").find(text[end]) == std::u16string_view::npos)
       ++end;
     for (bool trimmed = true; trimmed && end > start;) {
       trimmed = false;
@@ -326,7 +328,10 @@ class Finder {
     if (depth > 16) return;
     const std::string& bytes = entity.bytes;
     std::size_t bodyStart = bytes.size(), headerEnd = bytes.size();
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    // A part may begin with its empty line: no header at all.
+    if (bytes.starts_with("\r\n")) headerEnd = 0, bodyStart = 2;
+    if (bytes.starts_with("\n")) headerEnd = 0, bodyStart = 1;
+    for (std::size_t i = 0; headerEnd != 0 && i < bytes.size(); ++i) {
       if (bytes[i] != '\n') continue;
       const std::size_t next = i + 1;
       if (next < bytes.size() && bytes[next] == '\n') {
@@ -340,8 +345,6 @@ class Finder {
         break;
       }
     }
-    if (headerEnd == bytes.size() && bytes.starts_with("\r\n")) headerEnd = 0, bodyStart = 2;
-    if (headerEnd == bytes.size() && bytes.starts_with("\n")) headerEnd = 0, bodyStart = 1;
     std::string type, boundary, charset, encoding;
     ReadHeader(std::string_view(bytes).substr(0, headerEnd), type, boundary, charset, encoding);
     const MappedBytes body = Slice(entity, std::min(bodyStart, bytes.size()), bytes.size());
@@ -482,12 +485,18 @@ class Finder {
     for (std::size_t i = 0; i < in.bytes.size(); ++i) {
       const char c = in.bytes[i];
       int v = -1;
-      if (c >= 'A' && c <= 'Z') v = c - 'A';
-      else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-      else if (c >= '0' && c <= '9') v = c - '0' + 52;
-      else if (c == '+') v = 62;
-      else if (c == '/') v = 63;
-      else if (c == '=') break;
+      if (c >= 'A' && c <= 'Z')
+        v = c - 'A';
+      else if (c >= 'a' && c <= 'z')
+        v = c - 'a' + 26;
+      else if (c >= '0' && c <= '9')
+        v = c - '0' + 52;
+      else if (c == '+')
+        v = 62;
+      else if (c == '/')
+        v = 63;
+      else if (c == '=')
+        break;
       if (v < 0) continue;
       if (count == 0) groupOrigin = in.origin[i];
       group = (group << 6) | static_cast<std::uint32_t>(v);
