@@ -38,6 +38,7 @@ std::u16string VerdictText(CheckVerdict verdict) {
 std::u16string RepairVerdict(const RepairedLink& repair) {
   if (!repair.reachesCrm)
     return u"the launcher shows the box " + QuotedText(repair.box.value_or(u"")) + u", because " + Plain(repair.reason);
+  if (!repair.certain) return kConfirmRepairRequest;
   return u"the command reaches the CRM";
 }
 
@@ -48,8 +49,9 @@ std::u16string Finding(const CheckedLink& link) {
     case CheckVerdict::kRefused:
       return u"the launcher shows the box " + QuotedText(link.box) + u", because " + Plain(link.reason);
     case CheckVerdict::kMangled:
-      return u"the link was changed on its way into the file; it most likely was " + Plain(link.repair->link) + u" (" +
-             RepairVerdict(*link.repair) + u")";
+      return (link.repair->certain ? u"the link was changed on its way into the file; it most likely was "
+                                   : u"the link was perhaps changed on its way into the file; it may have been ") +
+             Plain(link.repair->link) + u" (" + RepairVerdict(*link.repair) + u")";
     case CheckVerdict::kReachesCrm: break;
   }
   return u"the command reaches the CRM";

@@ -233,15 +233,20 @@ Explanation Explain(std::u16string_view link, const LinkPolicy& policy) {
     part.link = repair->link;
     std::u16string what;
     for (const RepairStep& step : repair->steps) {
-      part.changes.emplace_back(step.code, step.message);
+      part.changes.push_back({step.code, step.message, step.certain});
       what += (what.empty() ? u"" : u"; ") + step.message;
     }
+    part.certain = repair->Certain();
     part.reachesCrm = repaired.ReachesCrm();
     part.box = repaired.box;
     part.reason = repaired.reason;
     e.warnings.insert(e.warnings.begin(),
-                      Warning{"mangled-link", u"the link was changed on its way to the click: " + what,
-                              u"the link most likely was: " + repair->link});
+                      part.certain
+                          ? Warning{"mangled-link", u"the link was changed on its way to the click: " + what,
+                                    u"the link most likely was: " + repair->link}
+                          : Warning{"mangled-link", u"the link was perhaps changed on its way to the click: " + what,
+                                    u"if it was, it read: " + repair->link +
+                                        u" (a guess: confirm that this is the link meant, then explain it)"});
   } else if (std::optional<ManglingHint> hint = TrailingPunctuationHint(link)) {
     e.warnings.push_back({"trailing-punctuation", hint->message, u"if so, the link is: " + hint->likelyLink});
   }

@@ -78,11 +78,18 @@ struct NavigatorExplanation {
 };
 
 // What the link most likely was before a mail program or gateway changed it, and the launcher's verdict
-// on that link.
+// on that link. A repair that is not certain is a guess: its link is never called good, only offered
+// to be confirmed (ReachesCrmIfConfirmed).
+struct RepairChange {
+  std::string code;
+  std::u16string message;  // what happened
+  bool certain = true;
+};
 struct RepairedLink {
   std::u16string link;
-  std::vector<std::pair<std::string, std::u16string>> changes;  // code, what happened
-  bool reachesCrm = false;
+  std::vector<RepairChange> changes;
+  bool certain = true;
+  bool reachesCrm = false;  // the verdict on the repaired link; shown as good only when certain
   std::optional<std::u16string> box;
   std::u16string reason;
 };
@@ -114,6 +121,10 @@ struct Explanation {
   // True when the command is handed to the CRM; false when the launcher answers with a box before.
   bool ReachesCrm() const { return !box.has_value(); }
 };
+
+// What a guessed repair is shown with instead of a verdict.
+inline constexpr char16_t kConfirmRepairRequest[] =
+    u"this repair is a guess: confirm that the repaired link is the one meant, then explain it";
 
 // The values of the fields in the journal's form; with `startsNow`, START_DT and END_DT as <now>.
 std::string FieldValuesJson(const FieldArrays& fields, bool startsNow);

@@ -149,12 +149,17 @@ std::string RenderJson(const Explanation& e) {
   if (e.repair) {
     Object repair;
     repair.Str("link", e.repair->link)
-        .Raw("changes",
-             Array(e.repair->changes,
-                   [](const std::pair<std::string, std::u16string>& change) {
-                     return Object().Raw("code", AsciiString(change.first)).Str("message", change.second).Done();
-                   }))
-        .Bool("reachesCrm", e.repair->reachesCrm);
+        .Bool("certain", e.repair->certain)
+        .Raw("changes", Array(e.repair->changes, [](const RepairChange& change) {
+               return Object()
+                   .Raw("code", AsciiString(change.code))
+                   .Str("message", change.message)
+                   .Bool("certain", change.certain)
+                   .Done();
+             }));
+    // A guess is never called good: it is offered to be confirmed.
+    if (e.repair->certain || !e.repair->reachesCrm) repair.Bool("reachesCrm", e.repair->reachesCrm);
+    if (!e.repair->certain) repair.Str("confirm", kConfirmRepairRequest);
     if (e.repair->box) repair.Str("box", *e.repair->box).Str("reason", e.repair->reason);
     out.Raw("repair", repair.Done());
   }

@@ -239,10 +239,14 @@ std::u16string RenderText(const Explanation& e) {
     if (e.policyRefusal) out += u"  log: ERROR - " + Plain(e.policyRefusal->LogText()) + u"\n";
   }
   if (e.repair) {
-    out += u"\nthis link was most likely changed on its way to the click:\n";
-    for (const auto& change : e.repair->changes) out += u"  - " + Plain(change.second) + u"\n";
-    out += u"repaired link: " + Plain(e.repair->link) + u"\n";
-    if (e.repair->reachesCrm)
+    out += e.repair->certain ? u"\nthis link was most likely changed on its way to the click:\n"
+                             : u"\nthis link was perhaps changed on its way to the click:\n";
+    for (const RepairChange& change : e.repair->changes)
+      out += u"  - " + Plain(change.message) + (change.certain ? u"" : u" (a guess)") + u"\n";
+    out += (e.repair->certain ? u"repaired link: " : u"repaired link, a guess: ") + Plain(e.repair->link) + u"\n";
+    if (!e.repair->certain && e.repair->reachesCrm)
+      out += u"  " + std::u16string(kConfirmRepairRequest) + u"\n";
+    else if (e.repair->reachesCrm)
       out += u"  verdict for it: the command reaches the CRM (explain the repaired link for the details)\n";
     else
       out += u"  verdict for it: the launcher shows the box " + QuotedText(e.repair->box.value_or(u"")) +

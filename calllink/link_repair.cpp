@@ -5,6 +5,7 @@
 #include "base/hex.h"
 #include "base/link_format.h"
 #include "base/text.h"
+#include "calllink/link_repair_forms.h"
 
 namespace calllink {
 namespace {
@@ -61,6 +62,7 @@ class Repairer {
     for (int pass = 0; pass < 8; ++pass) {
       const std::u16string before = link_;
       SurroundingBlanks();
+      Forms();
       Enclosing();
       Gateway();
       HtmlEntities();
@@ -76,10 +78,24 @@ class Repairer {
   }
 
  private:
-  void Step(std::string code, std::u16string message) {
-    for (const RepairStep& step : steps_)
-      if (step.code == code) return;
-    steps_.push_back({std::move(code), std::move(message)});
+  void Step(std::string code, std::u16string message, bool certain = true) {
+    for (RepairStep& step : steps_) {
+      if (step.code != code) continue;
+      step.certain = step.certain && certain;
+      return;
+    }
+    steps_.push_back({std::move(code), std::move(message), certain});
+  }
+
+  // The whole forms other programs put a link in (link_repair_forms.h), each undone as a whole.
+  void Forms() {
+    for (const RepairForm& form : RepairForms()) {
+      std::optional<FormRepair> undone = form.undo(link_);
+      // What a form held may be a link in a further form ([label](gateway URL)), but it is a link.
+      if (!undone || undone->link == link_ || undone->link.find(u"://") == std::u16string::npos) continue;
+      link_ = std::move(undone->link);
+      Step(form.code, form.message, undone->certain);
+    }
   }
 
   void SurroundingBlanks() {
@@ -326,6 +342,10 @@ class Repairer {
 };
 
 }  // namespace
+
+bool LinkRepair::Certain() const {
+  return std::all_of(steps.begin(), steps.end(), [](const RepairStep& step) { return step.certain; });
+}
 
 std::optional<LinkRepair> RepairMangledLink(std::u16string_view link) {
   return Repairer(link).Run();

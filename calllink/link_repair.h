@@ -15,11 +15,13 @@ namespace calllink {
 struct RepairStep {
   std::string code;        // stable, for scripts: "html-entity", "line-break", ...
   std::u16string message;  // what happened to the link
+  bool certain = true;     // false: a guess, which a person confirms before the repaired link is called good
 };
 
 struct LinkRepair {
   std::u16string link;  // what the link most likely was
   std::vector<RepairStep> steps;
+  bool Certain() const;  // every step certain
 };
 
 // None when nothing needs undoing.

@@ -334,11 +334,13 @@ std::vector<std::string> Received(const CaseRun& run) {
 }  // namespace
 
 // Links as mail programs and gateways hand them on: the link explain repairs them to makes the CRM
-// receive what the link before the damage makes it receive.
+// receive what the link before the damage makes it receive. A guessed repair comes without the verdict
+// "reaches the CRM", and with a request to confirm it.
 TEST(RepairedLinks, HandTheCrmWhatTheOriginalHands) {
   const struct {
     std::string original;
     std::string mangled;
+    bool certain = true;
   } cases[] = {
       {"tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel", "tarnvik://new/ADDRESS?NAME=Kurz&amp;CITY=Kiel"},
       {"tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel", "<tarnvik://new/ADDRESS?NAME=Kurz&\r\n CITY=Kiel>."},
@@ -347,6 +349,17 @@ TEST(RepairedLinks, HandTheCrmWhatTheOriginalHands) {
       {"tarnvik://edit/ADDRESS/NAME%20=%20'M%C3%BCller'", "„tarnvik://edit/ADDRESS/NAME%2 0=%20'M%C3%BCller'“"},
       {"tarnvik://nav/Sales/Region/North",
        "https://eur01.safelinks.protection.outlook.com/?url=tarnvik%3A%2F%2Fnav%2FSales%2FRegion%2FNorth&data=05"},
+      {"tarnvik://new/ADDRESS?NAME=Neue%2520Firma%2520GmbH&CITY=Kiel",
+       "tarnvik://new/ADDRESS?NAME=3DNeue%2520Firma%2520Gm=\r\nbH&CITY=3DKiel"},
+      {"tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel", "tarnvik://new/ADDRESS?NAME=3DKurz&CITY=3DKiel", false},
+      {"tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel",
+       "https://urldefense.com/v3/__tarnvik://new/ADDRESS?NAME=Kurz*CITY=Kiel__;Jg!!Abc-x9$"},
+      {"tarnvik://new/ADDRESS?NAME=Kurz&CITY=L%25C3%25BCbeck",
+       "<tarnvik://new/ADDRESS?NAME=Kurz&CITY=L%25C3%25BCbeck|Kunde Kurz>"},
+      {"tarnvik://edit/ADDRESS/NAME%20=%20'Kurz'", "[Kunde](tarnvik://edit/ADDRESS/NAME%20=%20'Kurz')."},
+      {"tarnvik://nav/Sales/Region/North", "tarnvik://nav/Sales/Region/North).", false},
+      {"tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel",
+       "[Kunde](https://urldefense.com/v3/__tarnvik://new/ADDRESS?NAME=3DKurz*CI=\r\nTY=3DKiel__;Jg!!abc$)."},
   };
   int index = 0;
   for (const auto& c : cases) {
@@ -354,7 +367,9 @@ TEST(RepairedLinks, HandTheCrmWhatTheOriginalHands) {
     const Calllink explained = RunCalllink({"explain", "--json", c.mangled});
     const std::string repair = Member(explained.out, "repair");
     ASSERT_FALSE(repair.empty()) << explained.out;
-    EXPECT_EQ(Member(repair, "reachesCrm"), "true");
+    EXPECT_EQ(Member(repair, "certain"), c.certain ? "true" : "false");
+    EXPECT_EQ(Member(repair, "reachesCrm"), c.certain ? "true" : "");
+    EXPECT_EQ(Member(repair, "confirm").empty(), c.certain);
     const std::string repaired = JsonText(Member(repair, "link"));
     EXPECT_EQ(repaired, c.original);
 

@@ -49,7 +49,8 @@ TEST_F(CheckTree, ReportsEveryLinkOfEveryKindOfFileWithItsPlaceAndVerdict) {
   const Result result = Check({Root()});
   EXPECT_EQ(result.exitCode, kExitFailed);
   for (const std::string& line : {
-           Place("intranet/index.html") + ":5:13: reaches the CRM: tarnvik://new/ADDRESS?NAME=M%25C3%25BCller&CITY=Kiel",
+           Place("intranet/index.html") +
+               ":5:13: reaches the CRM: tarnvik://new/ADDRESS?NAME=M%25C3%25BCller&CITY=Kiel",
            Place("intranet/index.html") + ":6:13: ends in a box: tarnvik://edit/ADDRESS/0x0A0",
            Place("intranet/index.html") + ":7:13: reaches the CRM: tarnvik://nav/Vertrieb/Kunden",
            Place("intranet/team/wiki.md") + ":3:18: reaches the CRM: tarnvik://new/ADDRESS?NAME=Kurz",
@@ -59,9 +60,10 @@ TEST_F(CheckTree, ReportsEveryLinkOfEveryKindOfFileWithItsPlaceAndVerdict) {
            Place("notes.txt") + ":3:28: mangled: tarnvik://new/ADDRESS?NAME=Kurz&amp;CITY=Kiel",
            std::string("  the link was changed on its way into the file; it most likely was "
                        "tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel"),
+           Place("welcome.eml") + ":16:9: reaches the CRM: "
+                                  "tarnvik://new/APPOINTMENT?KEYWORD=Planung&START_DT=datetime(2018-05-14T09:00:00)",
            Place("welcome.eml") +
-               ":16:9: reaches the CRM: tarnvik://new/APPOINTMENT?KEYWORD=Planung&START_DT=datetime(2018-05-14T09:00:00)",
-           Place("welcome.eml") + ":22:21: reaches the CRM: tarnvik://new/ADDRESS?NAME=Neue%2520Firma&CITY=L%25C3%25BCbeck",
+               ":22:21: reaches the CRM: tarnvik://new/ADDRESS?NAME=Neue%2520Firma&CITY=L%25C3%25BCbeck",
            "skipped: " + Place("broken.txt") + ": cannot be read: ",
            "skipped: " + Place("logo.png") + ": binary",
            std::string("10 links in 4 files: 7 reach the CRM, 2 end in a box, 0 refused by the policy, 1 mangled; "),
@@ -105,10 +107,11 @@ TEST_F(CheckTree, JudgesByThePolicyOfTheIniNamed) {
 TEST_F(CheckTree, JsonCarriesEachLinkWithWhatExplainSaysOfIt) {
   const Result result = Check({u"--json", Root()});
   EXPECT_EQ(result.exitCode, kExitFailed);
-  for (const char* part : {"{\"files\":4,\"links\":10,\"reachCrm\":7,\"boxes\":2,\"refused\":0,\"mangled\":1,\"failed\":true",
-                           "\"line\":3,\"column\":28,\"link\":\"tarnvik://new/ADDRESS?NAME=Kurz&amp;CITY=Kiel\","
-                           "\"verdict\":\"mangled-link\",\"explanation\":{\"link\":",
-                           "\"verdict\":\"box\"", "\"reason\":\"binary"}) {
+  for (const char* part :
+       {"{\"files\":4,\"links\":10,\"reachCrm\":7,\"boxes\":2,\"refused\":0,\"mangled\":1,\"failed\":true",
+        "\"line\":3,\"column\":28,\"link\":\"tarnvik://new/ADDRESS?NAME=Kurz&amp;CITY=Kiel\","
+        "\"verdict\":\"mangled-link\",\"explanation\":{\"link\":",
+        "\"verdict\":\"box\"", "\"reason\":\"binary"}) {
     EXPECT_NE(result.out.find(part), std::string::npos) << part << "\n--- in ---\n" << result.out;
   }
   // What a script reads from standard output stays JSON; the skipped files are named on standard error.

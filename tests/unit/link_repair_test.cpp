@@ -6,6 +6,8 @@
 
 #include "base/text.h"
 #include "calllink/explanation.h"
+#include "calllink/explanation_json.h"
+#include "calllink/explanation_text.h"
 
 namespace {
 
@@ -76,6 +78,92 @@ TEST(RepairMangledLink, UndoesWhatMailProgramsDoAloneAndCombined) {
     std::vector<std::string> expected = c.steps;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(steps, expected);
+  }
+}
+
+// The whole forms other programs carry a link in, alone and combined with each other and with the
+// older repairs; each marked certain, or a guess when the form leaves another reading.
+TEST(RepairMangledLink, UndoesTheFormsOfMailBodiesGatewaysChatsAndWikis) {
+  const struct {
+    std::u16string mangled;
+    std::u16string original;
+    std::vector<std::string> steps;
+    bool certain;
+  } cases[] = {
+      {u"tarnvik://new/ADDRESS?NAME=3DNeue%2520Firma%2520Gm=\r\nbH&CITY=3DKiel",
+       u"tarnvik://new/ADDRESS?NAME=Neue%2520Firma%2520GmbH&CITY=Kiel",
+       {"quoted-printable"},
+       true},
+      {u"tarnvik://new/ADDRESS?NAME=3DM=C3=BC=  \nller",
+       u"tarnvik://new/ADDRESS?NAME=Müller",
+       {"quoted-printable"},
+       true},
+      // Without a soft line break, "=3D" might be meant: a value "3DKurz".
+      {u"tarnvik://new/ADDRESS?NAME=3DKurz&CITY=3DKiel", kNew, {"quoted-printable"}, false},
+      {u"https://urldefense.com/v3/__tarnvik://new/ADDRESS?NAME=Kurz*CITY=Kiel__;Jg!!Abc-x9$",
+       kNew,
+       {"gateway-rewrite"},
+       true},
+      // "**F": a run of seven; a list too short leaves a "*" and makes the repair a guess.
+      {u"https://urldefense.com/v3/__tarnvik://edit/ADDRESS/NAME**F'Kurz'__;JTIwPSUyMA!!x$",
+       kEdit,
+       {"gateway-rewrite"},
+       true},
+      {u"https://urldefense.com/v3/__tarnvik://nav/Sales/Region/North*__;!!x$",
+       u"tarnvik://nav/Sales/Region/North*",
+       {"gateway-rewrite"},
+       false},
+      {u"<tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel|Kunde Kurz>", kNew, {"chat-link"}, true},
+      {u"<tarnvik://nav/Sales/Region/North|Norden>.", kNav, {"chat-link"}, true},
+      {u"[Kunde Kurz](tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel)", kNew, {"markdown-link"}, true},
+      {u"[Termin](tarnvik://new/APPOINTMENT?START_DT=datetime(2018-05-14T09:00:00) \"Planung\").",
+       u"tarnvik://new/APPOINTMENT?START_DT=datetime(2018-05-14T09:00:00)",
+       {"markdown-link"},
+       true},
+      {u"tarnvik://nav/Sales/Region/North).", kNav, {"sentence-punctuation", "parentheses"}, false},
+      {u"tarnvik://nav/Sales/Region/North)!?", kNav, {"sentence-punctuation", "parentheses"}, false},
+      // Combined.
+      {u"[Kunde](https://urldefense.com/v3/__tarnvik://new/ADDRESS?NAME=Kurz*CITY=Kiel__;Jg!!abc$).",
+       kNew,
+       {"markdown-link", "gateway-rewrite"},
+       true},
+      {u"https://urldefense.com/v3/__tarnvik://new/ADDRESS?NAME=3DKurz*CI=\r\nTY=3DKiel__;Jg!!abc$",
+       kNew,
+       {"quoted-printable", "gateway-rewrite"},
+       true},
+      {u"<tarnvik://new/ADDRESS?NAME=Kurz&amp;CITY=Kiel|Kunde>", kNew, {"chat-link", "html-entity"}, true},
+      {u"[Kunde](tarnvik://new/ADDRESS?NAME=3DKurz&CITY=3DKiel)", kNew, {"markdown-link", "quoted-printable"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.mangled));
+    const std::optional<LinkRepair> repair = RepairMangledLink(c.mangled);
+    ASSERT_TRUE(repair);
+    EXPECT_EQ(U8(repair->link), U8(c.original));
+    std::vector<std::string> steps;
+    for (const RepairStep& step : repair->steps) steps.push_back(step.code);
+    std::sort(steps.begin(), steps.end());
+    std::vector<std::string> expected = c.steps;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(repair->Certain(), c.certain);
+
+    // A guess is never shown as good: not in the text, not in the JSON.
+    const Explanation e = Explain(c.mangled);
+    ASSERT_TRUE(e.repair);
+    EXPECT_EQ(e.repair->certain, c.certain);
+    const std::string json = RenderJson(e);
+    const std::string repairJson = json.substr(json.find("\"repair\":"));
+    const std::string text = U8(RenderText(e));
+    if (c.certain) {
+      EXPECT_NE(repairJson.find("\"certain\":true,\"changes\""), std::string::npos) << repairJson;
+    } else {
+      EXPECT_NE(repairJson.find("\"certain\":false,\"changes\""), std::string::npos) << repairJson;
+      EXPECT_EQ(repairJson.substr(0, repairJson.find("\"warnings\"")).find("\"reachesCrm\":true"), std::string::npos)
+          << repairJson;
+      EXPECT_NE(repairJson.find("\"confirm\":"), std::string::npos);
+      EXPECT_EQ(text.find("verdict for it: the command reaches the CRM"), std::string::npos) << text;
+      EXPECT_NE(text.find("repaired link, a guess: "), std::string::npos) << text;
+    }
   }
 }
 
