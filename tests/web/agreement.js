@@ -74,6 +74,12 @@
     else repair.querySelector("button").click();
     if (byId("explain-link").value !== repaired || !byId("repair").hidden)
       failures.push({ mangled: "the repaired link is not explained", link: byId("explain-link").value });
+    // A guessed repair: a request to confirm it, never the verdict that it reaches the CRM.
+    type(byId("explain-link"), "tarnvik://nav/Sales/Region/North).");
+    const guess = byId("repair");
+    if (guess.hidden || !guess.querySelector(".confirm") || guess.textContent.includes(byId("verdict").textContent) ||
+        !guess.textContent.includes("tarnvik://nav/Sales/Region/North"))
+      failures.push({ guess: "a guessed repair is not shown as one", repair: guess.textContent });
     show({ commands: expected.commands.length, forms: expected.forms.length, failures });
   }
 })();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What the native calllink prints for the workbench page's test corpus, written as a script for the page.
 
-Usage: make_expected.py CALLLINK CASES_TXT BUILD_FORMS_JSON OUT_JS DOC...
+Usage: make_expected.py CALLLINK CASES_TXT BUILD_FORMS_JSON OUT_JS DOC|LINKS_JSON...
 
 The corpus: every link of the end-to-end case table and of the docs, each explained as text and as
 JSON, and the build forms (tests/web/build_forms.json), each as the arguments of "calllink build" that
@@ -57,7 +57,11 @@ def main():
     calllink, cases, forms_path, out = sys.argv[1:5]
     links = links_of_cases(cases)
     for doc in sys.argv[5:]:
-        links += links_of_doc(doc)
+        if doc.endswith(".json"):  # a list of links as mail programs, gateways and chats hand them on
+            with open(doc, encoding="utf-8") as listed:
+                links += json.load(listed)
+        else:
+            links += links_of_doc(doc)
     links = list(dict.fromkeys(links))  # once each, in order
 
     commands = []
