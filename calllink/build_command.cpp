@@ -3,6 +3,7 @@
 #include "calllink/command.h"
 #include "calllink/explanation.h"
 #include "calllink/explanation_text.h"
+#include "calllink/locale_proof_float.h"
 #include "launcher/link_encoding.h"
 
 namespace calllink {
@@ -55,6 +56,7 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
   if (words.size() < 2) return UsageError(output, command == u"nav" ? u"no navigator given" : u"no table given");
 
   std::u16string link;
+  std::u16string floatsRewritten;  // the float values written without a decimal separator, said once
   try {
     if (command == u"nav") {
       link = BuildNavigatorLink(scheme, words[1], std::vector<std::u16string>(words.begin() + 2, words.end()));
@@ -67,7 +69,14 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
         const std::size_t equals = words[i].find(u'=');
         if (equals == std::u16string::npos)
           return UsageError(output, u"expected NAME=VALUE, got \"" + words[i] + u"\"");
-        items.push_back({words[i].substr(0, equals), words[i].substr(equals + 1)});
+        std::u16string value = words[i].substr(equals + 1);
+        if (command == u"new") {
+          if (std::optional<std::u16string> proof = LocaleProofFloat(value)) {
+            floatsRewritten += (floatsRewritten.empty() ? u"" : u", ") + value + u" as " + *proof;
+            value = std::move(*proof);
+          }
+        }
+        items.push_back({words[i].substr(0, equals), std::move(value)});
       }
       link = command == u"new" ? BuildNewLink(scheme, words[1], items) : BuildViewLink(scheme, words[1], items);
     }
@@ -91,6 +100,10 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
     return kExitFailed;
   }
   output.out += link + u"\n";
+  if (!floatsRewritten.empty())
+    output.err += u"note: written " + Plain(floatsRewritten) +
+                  u": digits and an exponent read the same under every decimal separator\n"
+                  u"  fix: nothing to do (a decimal separator would be read by the clicker's locale)\n";
   // What the launcher then makes of it may still surprise.
   for (const Warning& warning : explanation.warnings)
     output.err += u"note: " + Plain(warning.message) + u"\n  fix: " + Plain(warning.fix) + u"\n";

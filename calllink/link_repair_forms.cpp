@@ -76,7 +76,8 @@ std::optional<FormRepair> UndoGatewayRewrite(std::u16string_view text) {
   const std::size_t close = text.find(u"__;", start);
   if (close == std::u16string_view::npos) return std::nullopt;
   const std::size_t bang = text.find(u'!', close + 3);
-  const std::u16string_view encoded = text.substr(close + 3, bang == std::u16string_view::npos ? text.size() : bang - close - 3);
+  const std::u16string_view encoded =
+      text.substr(close + 3, bang == std::u16string_view::npos ? text.size() : bang - close - 3);
 
   std::string bytes;
   std::uint32_t group = 0;
@@ -84,12 +85,18 @@ std::optional<FormRepair> UndoGatewayRewrite(std::u16string_view text) {
   bool wellFormed = true;
   for (const char16_t c : encoded) {
     int v = -1;
-    if (c >= u'A' && c <= u'Z') v = c - u'A';
-    else if (c >= u'a' && c <= u'z') v = c - u'a' + 26;
-    else if (c >= u'0' && c <= u'9') v = c - u'0' + 52;
-    else if (c == u'-' || c == u'+') v = 62;
-    else if (c == u'_' || c == u'/') v = 63;
-    else if (c == u'=') break;
+    if (c >= u'A' && c <= u'Z')
+      v = c - u'A';
+    else if (c >= u'a' && c <= u'z')
+      v = c - u'a' + 26;
+    else if (c >= u'0' && c <= u'9')
+      v = c - u'0' + 52;
+    else if (c == u'-' || c == u'+')
+      v = 62;
+    else if (c == u'_' || c == u'/')
+      v = 63;
+    else if (c == u'=')
+      break;
     if (v < 0) {
       wellFormed = false;
       continue;
@@ -188,7 +195,8 @@ std::optional<FormRepair> UndoSentencePunctuation(std::u16string_view text) {
 
 std::span<const RepairForm> RepairForms() {
   static constexpr RepairForm kForms[] = {
-      {"quoted-printable", u"quoted-printable mail text: \"=\" written =3D, other bytes =XX, \"=\" at the end of each line",
+      {"quoted-printable",
+       u"quoted-printable mail text: \"=\" written =3D, other bytes =XX, \"=\" at the end of each line",
        UndoQuotedPrintable},
       {"gateway-rewrite",
        u"a mail gateway rewrote the link as /v3/__link__;...$, with characters of it written * and listed after __;",

@@ -71,6 +71,20 @@ TEST(CalllinkCommands, AnswerWithExitCodesAndTheRightStream) {
       {{u"build", u"new", u"ADDRESS", u"FLAG=bool(true)"}, kExitOk, "FLAG=bool(true)", "there is no boolean type"},
       {{u"build", u"edit", u"ADDRESS", u"NAME = 'O'Neil'"}, kExitOk, "O'Neil", "write a quote inside a text twice"},
       {{u"build", u"edit", u"ADDRESS", u"NAME = 'O''Neil'"}, kExitOk, "O''Neil", ""},
+      // Floats are built to read alike under every decimal separator; explain reads them with the one given.
+      {{u"build", u"new", u"ADDRESS", u"RATE=float(2.75)", u"B=float(1,5)"},
+       kExitOk,
+       "tarnvik://new/ADDRESS?RATE=float(275E-2)&B=float(15E-1)\n",
+       "note: written float(2.75) as float(275E-2), float(1,5) as float(15E-1): digits and an exponent"},
+      {{u"build", u"view", u"C.V", u"RATE=float(2.75)"}, kExitOk, "C.V?RATE=float(2.75)\n", ""},
+      {{u"explain", u"--decimal-separator", u",", u"tarnvik://new/ADDRESS?X=float(2,75)"}, kExitOk, "R8 2.75", ""},
+      {{u"explain", u"--decimal-separator=.", u"tarnvik://new/ADDRESS?X=float(2,75)"},
+       kExitFailed,
+       "EConvertError",
+       ""},
+      {{u"explain", u"--decimal-separator", u",", u"tarnvik://new/ADDRESS?X=float(275E-2)"}, kExitOk, "R8 2.75", ""},
+      {{u"explain", u"--decimal-separator", u";", u"x"}, kExitUsage, "", "--decimal-separator is \",\" or \".\""},
+      {{u"explain", u"--decimal-separator"}, kExitUsage, "", "--decimal-separator needs"},
       // explain judges by a policy when given one.
       {{u"explain", u"--ini", u"/nonexistent/launcher.ini", u"tarnvik://nav/Sales"}, kExitUsage, "", "no file"},
   };
