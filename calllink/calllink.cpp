@@ -29,8 +29,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {u"explain", RunExplainWithLauncherPolicy}, {u"build", RunBuildCommand},           {u"check", RunCheckCommand},
-    {u"register", RunRegisterCommand},          {u"unregister", RunUnregisterCommand}, {u"doctor", RunDoctorCommand},
+    {u"explain", RunExplainWithLauncherPolicy}, {u"build", RunBuildWithInstalledScheme}, {u"check", RunCheckCommand},
+    {u"register", RunRegisterCommand},          {u"unregister", RunUnregisterCommand},   {u"doctor", RunDoctorCommand},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "calllink/command.h"
 #include "calllink/explanation_json.h"
 #include "calllink/explanation_text.h"
+#include "calllink/installed_schemes.h"
 #include "calllink/link_finder.h"
 #include "calllink/scheme.h"
 #include "platform/file_system.h"
@@ -15,7 +16,8 @@ namespace {
 
 constexpr std::u16string_view kCheckUsage =
     u"usage: calllink check [--scheme S] [--ini FILE] [--json | --sarif] PATH...\n"
-    u"  finds every link of scheme S (default: tarnvik) in the files and folders named (folders with all\n"
+    u"  finds every link of scheme S (default: the one this installation registered, else tarnvik) in\n"
+    u"  the files and folders named (folders with all\n"
     u"  they hold, but for folders whose name begins with \".\"): HTML (attributes and text), e-mail files\n"
     u"  (.eml, their MIME parts decoded), Markdown and plain text; prints file:line:column, the verdict\n"
     u"  and the repair of each, and a summary. Exit code 0 when every link reaches the CRM, 1 when one\n"
@@ -118,7 +120,7 @@ class Checker {
 
 int RunCheckCommand(const Arguments& arguments, CommandOutput& output) {
   enum class Format { kText, kJson, kSarif } format = Format::kText;
-  std::u16string scheme = kDefaultScheme;
+  std::u16string scheme = InstalledScheme(RegisteredSchemesHere());
   const std::u16string* ini = nullptr;
   std::vector<std::u16string> paths;
   bool optionsEnded = false;

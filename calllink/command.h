@@ -31,15 +31,21 @@ using PolicyReader = std::function<bool(const std::u16string* iniPath, LinkPolic
 // The console's reader: the launcher.ini beside the launcher, or the file --ini names.
 PolicyReader LauncherPolicyReader();
 
+// The schemes this machine starts the launcher for (installed_schemes.h).
+using SchemeLister = std::function<std::vector<std::u16string>()>;
+
 // Without a reader (where there are no files, as in the web page) explain judges by no policy and
-// refuses --ini.
-int RunExplainCommand(const Arguments& arguments, CommandOutput& output, const PolicyReader& readPolicy = {});
+// refuses --ini; with a lister it warns of a link whose scheme this machine does not start the launcher for.
+int RunExplainCommand(const Arguments& arguments, CommandOutput& output, const PolicyReader& readPolicy = {},
+                      const SchemeLister& registeredSchemes = {});
 // explain with the policy of the launcher.ini beside the launcher, or of the one --ini names.
 int RunExplainWithLauncherPolicy(const Arguments& arguments, CommandOutput& output);
 // Every link in the files and folders named: its verdict and repair, a summary; exit code 1 when a link
 // ends in a box, is refused by the policy or is mangled.
 int RunCheckCommand(const Arguments& arguments, CommandOutput& output);
 int RunBuildCommand(const Arguments& arguments, CommandOutput& output);
+// build with the scheme this installation registered as its default (--scheme still overrides).
+int RunBuildWithInstalledScheme(const Arguments& arguments, CommandOutput& output);
 int RunRegisterCommand(const Arguments& arguments, CommandOutput& output);
 int RunUnregisterCommand(const Arguments& arguments, CommandOutput& output);
 int RunDoctorCommand(const Arguments& arguments, CommandOutput& output);

@@ -5,6 +5,7 @@
 #include "calllink/explanation.h"
 #include "calllink/explanation_json.h"
 #include "calllink/explanation_text.h"
+#include "calllink/scheme_warning.h"
 #include "platform/format_settings.h"
 
 namespace calllink {
@@ -44,7 +45,8 @@ class ScopedDecimalSeparator {
 
 }  // namespace
 
-int RunExplainCommand(const Arguments& arguments, CommandOutput& output, const PolicyReader& readPolicy) {
+int RunExplainCommand(const Arguments& arguments, CommandOutput& output, const PolicyReader& readPolicy,
+                      const SchemeLister& registeredSchemes) {
   bool asJson = false;
   const std::u16string* link = nullptr;
   const std::u16string* ini = nullptr;
@@ -91,7 +93,10 @@ int RunExplainCommand(const Arguments& arguments, CommandOutput& output, const P
     if (!readPolicy(ini, policy, problem)) return UsageError(output, problem);
   }
   const ScopedDecimalSeparator separator(decimalSeparator);
-  const Explanation explanation = Explain(*link, policy);
+  Explanation explanation = Explain(*link, policy);
+  if (registeredSchemes)
+    if (std::optional<Warning> warning = UnregisteredSchemeWarning(*link, registeredSchemes()))
+      explanation.warnings.push_back(std::move(*warning));
   output.out += asJson ? Utf8ToUtf16(RenderJson(explanation)) + u"\n" : RenderText(explanation);
   return explanation.ReachesCrm() ? kExitOk : kExitFailed;
 }

@@ -15,11 +15,11 @@ TEST(LocaleProofFloat, WritesDigitsAndAnExponentThatReadTheSameUnderEverySeparat
     std::u16string written;
     double number;
   } cases[] = {
-      {u"float(2.75)", u"float(275E-2)", 2.75},    {u"float(2,75)", u"float(275E-2)", 2.75},
-      {u"FLOAT(-0.050)", u"float(-5E-2)", -0.05},  {u"float(+12.0)", u"float(12)", 12},
-      {u"float(1.5E3)", u"float(15E2)", 1500},     {u"float(1,25e-2)", u"float(125E-4)", 0.0125},
-      {u"float(.5)", u"float(5E-1)", 0.5},         {u"float(3.)", u"float(3)", 3},
-      {u"float(0.000)", u"float(0)", 0},           {u"float(100.25)", u"float(10025E-2)", 100.25},
+      {u"float(2.75)", u"float(275E-2)", 2.75},   {u"float(2,75)", u"float(275E-2)", 2.75},
+      {u"FLOAT(-0.050)", u"float(-5E-2)", -0.05}, {u"float(+12.0)", u"float(12)", 12},
+      {u"float(1.5E3)", u"float(15E2)", 1500},    {u"float(1,25e-2)", u"float(125E-4)", 0.0125},
+      {u"float(.5)", u"float(5E-1)", 0.5},        {u"float(3.)", u"float(3)", 3},
+      {u"float(0.000)", u"float(0)", 0},          {u"float(100.25)", u"float(10025E-2)", 100.25},
   };
   platform::FormatSettings& settings = platform::ProcessFormatSettings();
   const char16_t saved = settings.decimalSeparator;

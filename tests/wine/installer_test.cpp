@@ -293,6 +293,18 @@ TEST_P(InstallerPackageTest, InstalledPerMachineClickedLinksStartTheLauncherAndU
   for (const std::string& line : lines)
     EXPECT_NE(doctor.stdoutText.find(line), std::string::npos) << line << "\nin:\n" << doctor.stdoutText;
 
+  // calllink builds links of the installation's scheme, and explain warns of a link of another one.
+  const ProcessResult build = Wine({installed + "\\calllink.exe", "build", "nav", "Sales"});
+  EXPECT_EQ(build.exitCode, 0) << build.stderrText;
+  EXPECT_EQ(build.stdoutText, scheme + "://nav/Sales\n") << build.stderrText;
+  const ProcessResult overridden = Wine({installed + "\\calllink.exe", "build", "--scheme", "crm", "nav", "Sales"});
+  EXPECT_EQ(overridden.stdoutText, "crm://nav/Sales\n");
+  const ProcessResult explained = Wine({installed + "\\calllink.exe", "explain", "--json", "tarnvik://nav/Sales"});
+  EXPECT_NE(explained.stdoutText.find("\"code\":\"scheme-not-registered\""), std::string::npos) << explained.stdoutText;
+  EXPECT_NE(explained.stdoutText.find("(registered: " + scheme + ")"), std::string::npos) << explained.stdoutText;
+  const ProcessResult ownScheme = Wine({installed + "\\calllink.exe", "explain", "--json", scheme + "://nav/Sales"});
+  EXPECT_EQ(ownScheme.stdoutText.find("scheme-not-registered"), std::string::npos) << ownScheme.stdoutText;
+
   // Without SCHEME: the installation remembered which key is its own.
   const ProcessResult uninstall = Msiexec("/x", {}, MsiPath(package_));
   ASSERT_EQ(uninstall.exitCode, 0) << uninstall.stdoutText << uninstall.stderrText;

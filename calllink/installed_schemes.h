@@ -1,0 +1,24 @@
+// The schemes this machine starts the launcher for, as the installation registered them: build takes
+// the first as its default, explain warns of a link of another scheme.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calllink/scheme_registration.h"
+
+namespace calllink {
+
+// The scheme each installation remembered (Tarnvik.Launcher's "Scheme", which the MSI writes), the
+// user's hive before the machine's, then the default scheme where its key is the launcher's (a copy
+// registered by "calllink register"). Each once, valid ones only; empty where there is no registry.
+std::vector<std::u16string> RegisteredSchemes(ClassesStore& user, ClassesStore& machine,
+                                              std::u16string_view launcherPath);
+
+// RegisteredSchemes of this machine, for the launcher beside calllink.
+std::vector<std::u16string> RegisteredSchemesHere();
+
+// The first registered scheme, or the default scheme when none is.
+std::u16string InstalledScheme(const std::vector<std::u16string>& registered);
+
+}  // namespace calllink

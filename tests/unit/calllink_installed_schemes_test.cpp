@@ -1,0 +1,105 @@
+// The schemes an installation registered: build's default and explain's warning of a link of another.
+#include "calllink/installed_schemes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "base/text.h"
+#include "calllink/scheme_warning.h"
+
+namespace {
+
+using namespace calllink;
+
+constexpr char16_t kLauncher[] = u"C:\\Program Files\\Tarnvik Launcher\\launcher.exe";
+
+// One hive's class registrations: key (lower case) -> value name -> value; read only.
+class Hive : public ClassesStore {
+ public:
+  std::map<std::u16string, std::map<std::u16string, std::u16string>> keys;
+  std::u16string Name() const override { return u"HKCR"; }
+  std::optional<std::u16string> Read(std::u16string_view key, std::u16string_view name) override {
+    const auto found = keys.find(AsciiLower(key));
+    if (found == keys.end()) return std::nullopt;
+    const auto value = found->second.find(std::u16string(name));
+    if (value == found->second.end()) return std::nullopt;
+    return value->second;
+  }
+  bool KeyExists(std::u16string_view key) override { return keys.contains(AsciiLower(key)); }
+  platform::RegistryResult Write(std::u16string_view, std::u16string_view, std::u16string_view) override {
+    return {platform::RegistryStatus::kAccessDenied, u"read only"};
+  }
+  platform::RegistryResult DeleteTree(std::u16string_view) override {
+    return {platform::RegistryStatus::kAccessDenied, u"read only"};
+  }
+};
+
+std::string Joined(const std::vector<std::u16string>& schemes) {
+  std::string out;
+  for (const auto& scheme : schemes) out += (out.empty() ? "" : ",") + Utf16ToUtf8(scheme);
+  return out;
+}
+
+TEST(InstalledSchemes, AreWhatTheInstallationsRememberedAndTheDefaultWhereItIsTheLaunchers) {
+  const struct {
+    const char* what;
+    std::map<std::u16string, std::map<std::u16string, std::u16string>> user, machine;
+    std::string schemes;
+    std::string installed;
+  } cases[] = {
+      {"nothing registered", {}, {}, "", "tarnvik"},
+      {"the MSI with SCHEME=crmlink", {}, {{u"tarnvik.launcher", {{u"Scheme", u"CrmLink"}}}}, "crmlink", "crmlink"},
+      {"the user's installation before the machine's",
+       {{u"tarnvik.launcher", {{u"Scheme", u"mycrm"}}}},
+       {{u"tarnvik.launcher", {{u"Scheme", u"crmlink"}}}},
+       "mycrm,crmlink",
+       "mycrm"},
+      {"a remembered scheme that is none is left out",
+       {{u"tarnvik.launcher", {{u"Scheme", u"x"}}}},
+       {{u"tarnvik.launcher", {{u"Scheme", u"crm link"}}}},
+       "",
+       "tarnvik"},
+      {"the default scheme registered by calllink register",
+       {{u"tarnvik", {{u"Tarnvik.Launcher", kLauncher}}}},
+       {{u"tarnvik.launcher", {{u"Scheme", u"crmlink"}}}},
+       "crmlink,tarnvik",
+       "crmlink"},
+      {"the default scheme's key of another program counts not",
+       {},
+       {{u"tarnvik", {}}, {u"tarnvik\\shell\\open\\command", {{u"", u"C:\\Other\\other.exe \"%1\""}}}},
+       "",
+       "tarnvik"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hive user, machine;
+    user.keys = c.user;
+    machine.keys = c.machine;
+    const std::vector<std::u16string> schemes = RegisteredSchemes(user, machine, kLauncher);
+    EXPECT_EQ(Joined(schemes), c.schemes);
+    EXPECT_EQ(Utf16ToUtf8(InstalledScheme(schemes)), c.installed);
+  }
+}
+
+TEST(InstalledSchemes, ExplainWarnsOfALinkOfASchemeThisMachineStartsNothingFor) {
+  const std::vector<std::u16string> registered = {u"crmlink", u"tarnvik"};
+  EXPECT_FALSE(UnregisteredSchemeWarning(u"crmlink://nav/Sales", registered));
+  EXPECT_FALSE(UnregisteredSchemeWarning(u"TARNVIK://nav/Sales", registered));
+  EXPECT_FALSE(UnregisteredSchemeWarning(u"other://nav/Sales", {}));  // nothing to compare with
+  const std::optional<Warning> warning = UnregisteredSchemeWarning(u"crm://nav/Sales", registered);
+  ASSERT_TRUE(warning);
+  EXPECT_EQ(warning->code, "scheme-not-registered");
+  EXPECT_NE(warning->message.find(u"(registered: crmlink, tarnvik)"), std::u16string::npos);
+  EXPECT_EQ(warning->fix,
+            u"write the link as crmlink://nav/Sales, or register the scheme (calllink register --scheme crm)");
+
+  // Through explain's command line, with the schemes a machine registered.
+  CommandOutput output;
+  EXPECT_EQ(RunExplainCommand({u"--json", u"tarnvik://nav/Sales"}, output, {},
+                              [] { return std::vector<std::u16string>{u"crmlink"}; }),
+            kExitOk);
+  EXPECT_NE(Utf16ToUtf8(output.out).find("\"code\":\"scheme-not-registered\""), std::string::npos) << Utf16ToUtf8(output.out);
+}
+
+}  // namespace
