@@ -4,7 +4,8 @@
 
 namespace calllink {
 
-std::optional<Warning> UnregisteredSchemeWarning(std::u16string_view link, const std::vector<std::u16string>& registered) {
+std::optional<Warning> UnregisteredSchemeWarning(std::u16string_view link,
+                                                 const std::vector<std::u16string>& registered) {
   if (registered.empty()) return std::nullopt;
   const std::size_t colon = link.find(u':');
   if (colon == std::u16string_view::npos) return std::nullopt;

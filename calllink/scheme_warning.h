@@ -12,6 +12,7 @@ namespace calllink {
 
 // None when the link's scheme is one of `registered`, or when nothing is registered (no installation
 // to compare with: a development machine, the web page).
-std::optional<Warning> UnregisteredSchemeWarning(std::u16string_view link, const std::vector<std::u16string>& registered);
+std::optional<Warning> UnregisteredSchemeWarning(std::u16string_view link,
+                                                 const std::vector<std::u16string>& registered);
 
 }  // namespace calllink

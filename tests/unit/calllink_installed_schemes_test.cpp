@@ -99,7 +99,8 @@ TEST(InstalledSchemes, ExplainWarnsOfALinkOfASchemeThisMachineStartsNothingFor) 
   EXPECT_EQ(RunExplainCommand({u"--json", u"tarnvik://nav/Sales"}, output, {},
                               [] { return std::vector<std::u16string>{u"crmlink"}; }),
             kExitOk);
-  EXPECT_NE(Utf16ToUtf8(output.out).find("\"code\":\"scheme-not-registered\""), std::string::npos) << Utf16ToUtf8(output.out);
+  EXPECT_NE(Utf16ToUtf8(output.out).find("\"code\":\"scheme-not-registered\""), std::string::npos)
+      << Utf16ToUtf8(output.out);
 }
 
 }  // namespace
