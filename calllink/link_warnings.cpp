@@ -282,7 +282,8 @@ void CheckRecordCommand(Collector& out, const Explanation& e) {
               u"write a quote inside a text twice, as SQL does: NAME = 'O''Neil'");
     if (e.parameterText.find(u'&') != std::u16string::npos)
       out.Add("filter-ampersand", u"when several records match, the list component gets the filter cut at \"&\"",
-              u"write the filter without \"&\"");
+              u"where \"&\" is part of a text, match it with the one-character wildcard: NAME LIKE "
+              u"'M%C3%BCller%20_%20S%C3%B6hne' for 'Müller & Söhne'; where it joins conditions, write AND");
   }
 }
 
