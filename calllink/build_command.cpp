@@ -74,7 +74,9 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
         std::u16string value = words[i].substr(equals + 1);
         if (command == u"new") {
           if (std::optional<std::u16string> proof = LocaleProofFloat(value)) {
-            floatsRewritten += (floatsRewritten.empty() ? u"" : u", ") + value + u" as " + *proof;
+            const std::u16string name = words[i].substr(0, equals);
+            floatsRewritten +=
+                (floatsRewritten.empty() ? u"" : u", ") + name + u"=" + value + u" as " + name + u"=" + *proof;
             value = std::move(*proof);
           }
         }

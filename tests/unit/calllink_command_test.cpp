@@ -75,7 +75,7 @@ TEST(CalllinkCommands, AnswerWithExitCodesAndTheRightStream) {
       {{u"build", u"new", u"ADDRESS", u"RATE=float(2.75)", u"B=float(1,5)"},
        kExitOk,
        "tarnvik://new/ADDRESS?RATE=float(275E-2)&B=float(15E-1)\n",
-       "note: written float(2.75) as float(275E-2), float(1,5) as float(15E-1): digits and an exponent"},
+       "note: written RATE=float(2.75) as RATE=float(275E-2), B=float(1,5) as B=float(15E-1): digits and an exponent"},
       {{u"build", u"view", u"C.V", u"RATE=float(2.75)"}, kExitOk, "C.V?RATE=float(2.75)\n", ""},
       {{u"explain", u"--decimal-separator", u",", u"tarnvik://new/ADDRESS?X=float(2,75)"}, kExitOk, "R8 2.75", ""},
       {{u"explain", u"--decimal-separator=.", u"tarnvik://new/ADDRESS?X=float(2,75)"},

@@ -46,6 +46,7 @@
 
   function check() {
     const failures = [];
+    if (document.body.dataset.ready !== "true") failures.push({ page: "not ready (opened with #%E0)" });
     type(byId("separator"), ".");
     for (const command of expected.commands) {
       const got = calllink.run(command.args);
@@ -74,6 +75,19 @@
     else repair.querySelector("button").click();
     if (byId("explain-link").value !== repaired || !byId("repair").hidden)
       failures.push({ mangled: "the repaired link is not explained", link: byId("explain-link").value });
+    // The workbench's small things: "Copied." goes when the link changes; a typed field says its form;
+    // Build explains what it built.
+    fill({ command: "new", target: "ADDRESS", fields: [["NAME", "text", "Kurz"], ["START", "datetime", ""]] });
+    if (!/2026-12-31T14:30:00/.test(byId("fields").lastElementChild.querySelector(".field-value").placeholder))
+      failures.push({ hint: "a datetime field shows no example of its form" });
+    type(byId("fields").lastElementChild.querySelector(".field-value"), "2026-12-31T14:30:00");
+    byId("copied").textContent = "Copied.";
+    type(byId("fields").firstElementChild.querySelector(".field-value"), "Lang");
+    if (byId("copied").textContent !== "") failures.push({ copied: "still shown after the link changed" });
+    const built = byId("link").textContent;
+    byId("explain-built").click();
+    if (byId("explain-link").value !== built || !byId("verdict").classList.contains("ok"))
+      failures.push({ explainBuilt: built, explained: byId("explain-link").value });
     // A guessed repair: a request to confirm it, never the verdict that it reaches the CRM.
     type(byId("explain-link"), "tarnvik://nav/Sales/Region/North).");
     const guess = byId("repair");

@@ -40,7 +40,8 @@ def agreement(page, expected_js, agreement_js, work):
     test_page = os.path.join(work, "agreement.html")
     with open(test_page, "w", encoding="utf-8") as target:
         target.write(text[:at] + scripts + text[at:])
-    result = chromium(work, "--virtual-time-budget=60000", "--dump-dom", "file://" + test_page)
+    # An address part that is no percent-encoded UTF-8 must not keep the page from becoming ready.
+    result = chromium(work, "--virtual-time-budget=60000", "--dump-dom", "file://" + test_page + "#%E0")
     # The last one: the test script's own text names the element too.
     found = re.findall(r'<pre id="test-result">([^<]*)</pre>', result.stdout)
     if not found:
