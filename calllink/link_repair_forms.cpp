@@ -61,7 +61,11 @@ std::optional<FormRepair> UndoQuotedPrintable(std::u16string_view text) {
       ++i;
     }
   }
-  return FormRepair{Utf8ToUtf16(bytes), soft};
+  std::u16string decoded = Utf8ToUtf16(bytes);
+  // Decoded, it reads as quoted-printable again ("=3D3D"): encoded twice, or a value that begins so;
+  // decoded to the end, and a guess.
+  if (std::optional<FormRepair> again = UndoQuotedPrintable(decoded)) return FormRepair{std::move(again->link), false};
+  return FormRepair{std::move(decoded), soft};
 }
 
 // https://<gateway>/v3/__<link>__;<base64>!!<token>$: a mail gateway's rewriting, in which characters of

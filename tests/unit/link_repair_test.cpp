@@ -100,6 +100,8 @@ TEST(RepairMangledLink, UndoesTheFormsOfMailBodiesGatewaysChatsAndWikis) {
        true},
       // Without a soft line break, "=3D" might be meant: a value "3DKurz".
       {u"tarnvik://new/ADDRESS?NAME=3DKurz&CITY=3DKiel", kNew, {"quoted-printable"}, false},
+      // Encoded twice (or a value "3DKurz"): decoded to the end, a guess even with soft line breaks.
+      {u"tarnvik://new/ADDRESS?NAME=3D3DKurz&CI=\r\nTY=3D3DKiel", kNew, {"quoted-printable"}, false},
       {u"https://urldefense.com/v3/__tarnvik://new/ADDRESS?NAME=Kurz*CITY=Kiel__;Jg!!Abc-x9$",
        kNew,
        {"gateway-rewrite"},
