@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/call_link.h"
 #include "launcher/link_policy.h"
 #include "launcher/new_record.h"
 #include "platform/com/variant.h"
@@ -93,9 +94,10 @@ struct Explanation {
   std::u16string link;
   std::vector<std::u16string> segments;
   Route route = Route::kInvalid;
-  std::u16string command;        // segment 2 as written
-  std::u16string table;          // record commands: segment 3, undecoded
-  std::u16string parameterText;  // record commands: segment 4 decoded once
+  std::u16string command;  // segment 2 as written
+  LinkCommand linkCommand = LinkCommand::kUnknown;
+  std::u16string table;          // record commands and list: segment 3, undecoded
+  std::u16string parameterText;  // record commands and list: segment 4 decoded once
   std::u16string form;           // record commands: which form the table gets
 
   std::optional<NewExplanation> newRecord;

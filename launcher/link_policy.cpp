@@ -131,32 +131,31 @@ LinkPolicy ParseLinkPolicy(const std::function<std::u16string(std::u16string_vie
   return policy;
 }
 
-std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, std::u16string_view link) {
+std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, const CallLink& link) {
   if (policy.unreadable)
     return PolicyRefusal{policy.unreadable->first, u"der Wert " + Quoted(policy.unreadable->second) +
                                                        u" ist ungültig, daher wird jeder Aufruf-Link abgelehnt"};
-  if (policy.maxLinkLength && link.size() > *policy.maxLinkLength)
-    return PolicyRefusal{u"MaxLinkLength", u"der Link hat " + Number(link.size()) + u" Zeichen, erlaubt sind " +
+  if (policy.maxLinkLength && link.text.size() > *policy.maxLinkLength)
+    return PolicyRefusal{u"MaxLinkLength", u"der Link hat " + Number(link.text.size()) + u" Zeichen, erlaubt sind " +
                                                Number(*policy.maxLinkLength)};
-  const std::vector<std::u16string_view> segments = SplitLink(link);
-  if (segments.size() < 4) return std::nullopt;
+  if (!link.NamesCommand()) return std::nullopt;
 
-  const std::u16string_view command = segments[2];
+  const std::u16string_view command = link.commandWord;
   if (!policy.allowedCommands.empty() && !Contains(policy.allowedCommands, command))
     return PolicyRefusal{u"AllowedCommands", u"der Befehl " + Quoted(command)};
-  if (EqualsIgnoringAsciiCase(command, u"nav")) return std::nullopt;
+  if (link.command == LinkCommand::kNavigator) return std::nullopt;
 
-  const std::u16string_view table = segments[3];
-  const bool isNew = EqualsIgnoringAsciiCase(command, u"new");
-  const bool isEdit = EqualsIgnoringAsciiCase(command, u"edit");
-  const bool isView = EqualsIgnoringAsciiCase(command, u"view");
+  const std::u16string_view table = link.table;
+  const bool isNew = link.command == LinkCommand::kNew;
+  const bool isEdit = link.command == LinkCommand::kEdit;
+  const bool isView = link.command == LinkCommand::kView;
   if ((isNew || isEdit) && !policy.allowedTables.empty() && !Contains(policy.allowedTables, table))
     return PolicyRefusal{u"AllowedTables", u"die Tabelle " + Quoted(table)};
   if (isView)
     if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(policy, table)) return refusal;
 
-  const std::u16string parameterText = segments.size() >= 5 ? PercentDecode(segments[4]) : std::u16string();
-  if (isEdit && policy.identifiersOnly && !StartsWithIgnoringAsciiCase(parameterText, u"0x"))
+  const std::u16string& parameterText = link.parameterText;
+  if (isEdit && policy.identifiersOnly && !IsIdentifierText(parameterText))
     return PolicyRefusal{u"EditConditions", u"eine Bedingung statt eines Datensatz-Identifiers (0x...)"};
 
   if ((isNew || isView) && (policy.refuseFilePaths || policy.refuseBidiControls)) {

@@ -18,7 +18,7 @@ LinkPolicy Policy(const std::map<std::u16string, std::u16string>& keys) {
 
 // The rule that refuses the link, or "" when the policy allows it.
 std::string RuleFor(const LinkPolicy& policy, std::u16string_view link) {
-  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, link);
+  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, ParseCallLink(link));
   return refusal ? Utf16ToUtf8(refusal->rule) : "";
 }
 

@@ -38,12 +38,12 @@ class ProcessCallLinkTest : public testing::Test {
     saved_ = platform::ProcessFormatSettings();
     platform::ProcessFormatSettings().shortDateFormat = u"dd/mm/yyyy";
     platform::ProcessFormatSettings().longTimeFormat = u"hh:nn:ss.zzz";
-    commands_.navigator = [this](const std::vector<std::u16string_view>& segments) {
-      calls_.push_back({"nav", {segments.begin(), segments.end()}});
+    commands_.navigator = [this](const CallLink& link) {
+      calls_.push_back({"nav", {link.segments.begin(), link.segments.end()}});
       if (throwing_) throw ECrmError(u"nav failed");
     };
-    commands_.record = [this](std::u16string_view command, std::u16string_view table, std::u16string_view text) {
-      calls_.push_back({"record", {std::u16string(command), std::u16string(table), std::u16string(text)}});
+    commands_.record = [this](const CallLink& link) {
+      calls_.push_back({"record", {std::u16string(link.commandWord), std::u16string(link.table), link.parameterText}});
       recordFormats_ = platform::ProcessFormatSettings();
       if (throwing_) throw EOleException(u"Server says no", 0x80004005L);
     };
@@ -129,9 +129,7 @@ TEST_F(ProcessCallLinkTest, ErrorsAreLoggedAndAnsweredWithTheInvalidLinkBox) {
 }
 
 TEST_F(ProcessCallLinkTest, ForeignExceptionsAreCaughtToo) {
-  commands_.record = [](std::u16string_view, std::u16string_view, std::u16string_view) {
-    throw std::runtime_error("bad thing");
-  };
+  commands_.record = [](const CallLink&) { throw std::runtime_error("bad thing"); };
   EXPECT_EQ(Run(u"x://edit/ADDRESS/1"), kInvalidLinkBox);
   EXPECT_NE(Log().find(": ERROR - bad thing; Exception: Exception / bad thing\r\n"), std::string::npos) << Log();
 }
