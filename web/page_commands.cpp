@@ -15,7 +15,31 @@ std::u16string PageUsage() {
          u"                                        the link that hands the CRM exactly these texts\n";
 }
 
+const char16_t* InputName(LinkInput input) {
+  switch (input) {
+    case LinkInput::kItems: return u"items";
+    case LinkInput::kFilter: return u"filter";
+    case LinkInput::kViews: return u"views";
+  }
+  return u"";
+}
+
+// The table's texts are plain ASCII words and phrases: no escaping needed, which the test checks.
+std::u16string Quoted(std::u16string_view text) {
+  return u"\"" + std::u16string(text) + u"\"";
+}
+
 }  // namespace
+
+std::u16string LinkCommandsJson() {
+  std::u16string out = u"[";
+  for (const LinkCommandSpec& spec : LinkCommandTable()) {
+    if (out.size() > 1) out += u",";
+    out += u"{\"word\":" + Quoted(spec.word) + u",\"input\":" + Quoted(InputName(spec.input)) + u",\"target\":" +
+           Quoted(spec.target) + u",\"summary\":" + Quoted(spec.summary) + u"}";
+  }
+  return out + u"]";
+}
 
 int RunPageCommand(const calllink::Arguments& arguments, calllink::CommandOutput& output) {
   if (arguments.empty()) {
