@@ -23,7 +23,8 @@ std::u16string UsageText() {
          u"  calllink build new ADDRESS \"NAME=Grün & Partner\" CITY=Lübeck\n"
          u"  calllink build new APPOINTMENT \"START_DT=datetime(2018-05-14T09:00:00)\" KEYWORD=Planung\n"
          u"  calllink build edit ADDRESS \"NAME = 'Müller'\"\n"
-         u"  calllink build nav Sales Region North\n";
+         u"  calllink build nav Sales Region North\n"
+         u"  calllink build list ADDRESS \"CITY = 'Kiel'\"\n";
 }
 
 int UsageError(CommandOutput& output, std::u16string_view problem) {
@@ -82,6 +83,10 @@ std::optional<std::u16string> WriteLink(LinkCommand command, const BuildRequest&
     case LinkCommand::kEdit:
       if (words.size() != 3) return u"edit takes one filter or identifier (in quotes)";
       link = BuildEditLink(request.scheme, words[1], words[2]);
+      return std::nullopt;
+    case LinkCommand::kList:
+      if (words.size() != 3) return u"list takes one condition (in quotes)";
+      link = BuildListLink(request.scheme, words[1], words[2]);
       return std::nullopt;
     case LinkCommand::kNew:
     case LinkCommand::kView: {

@@ -137,9 +137,21 @@ void ExplainRecordCommand(Explanation& e, const CallLink& link, const LinkPolicy
     case LinkCommand::kNew: ExplainNew(e, emailForm); return;
     case LinkCommand::kView: ExplainView(e); return;
     case LinkCommand::kUnknown:
-    case LinkCommand::kNavigator: break;
+    case LinkCommand::kNavigator:
+    case LinkCommand::kList: break;
   }
   Refuse(e, kInvalidLinkMessage, u"\"" + e.command + u"\" is no command: the commands are " + LinkCommandWords(u"and"));
+}
+
+void ExplainList(Explanation& e, const CallLink& link) {
+  e.route = Route::kList;
+  e.table = link.table;
+  e.parameterText = link.parameterText;
+  RequireNoNulInCondition(e.parameterText);
+  ListExplanation& part = e.list.emplace();
+  part.listParameters = ComponentParameterText(RecordListParameterText(e.table, e.parameterText));
+  Call(e, "ICrmApplication.CreateComponent", {Text(kCrmRecordListComponent)});
+  Call(e, "ICrmView.SetParameters", {Text(part.listParameters)});
 }
 
 void ExplainNavigator(Explanation& e, const CallLink& link) {
@@ -202,6 +214,7 @@ void RouteLink(Explanation& e, const LinkPolicy& policy) {
   e.linkCommand = link.command;
   switch (link.command) {
     case LinkCommand::kNavigator: ExplainNavigator(e, link); return;
+    case LinkCommand::kList: ExplainList(e, link); return;
     case LinkCommand::kNew:
     case LinkCommand::kEdit:
     case LinkCommand::kView:

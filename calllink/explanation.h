@@ -65,6 +65,10 @@ struct ViewExplanation {
   std::u16string componentParameters;
 };
 
+struct ListExplanation {
+  std::u16string listParameters;  // what the list component gets
+};
+
 struct NavigatorLevel {
   int level = 0;
   std::u16string keyword;
@@ -88,7 +92,7 @@ struct RepairedLink {
   std::u16string reason;
 };
 
-enum class Route { kInvalid, kRecord, kNavigator };
+enum class Route { kInvalid, kRecord, kNavigator, kList };
 
 struct Explanation {
   std::u16string link;
@@ -104,6 +108,7 @@ struct Explanation {
   std::optional<EditExplanation> edit;
   std::optional<ViewExplanation> view;
   std::optional<NavigatorExplanation> navigator;
+  std::optional<ListExplanation> list;
 
   std::vector<PredictedCall> calls;
   std::optional<std::u16string> box;  // the message box the link itself leads to (German, as shown)

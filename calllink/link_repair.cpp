@@ -305,7 +305,8 @@ class Repairer {
   // ‘Müller’ in an SQL condition: a word processor's typographic quotes, which SQL does not know.
   void TypographicQuotesInCondition() {
     const CallLink parsed = ParseCallLink(link_);
-    if (parsed.segments.size() < 5 || parsed.command != LinkCommand::kEdit) return;
+    if (parsed.segments.size() < 5 || (parsed.command != LinkCommand::kEdit && parsed.command != LinkCommand::kList))
+      return;
     const std::u16string_view segment = parsed.segments[4];
     const std::size_t start = static_cast<std::size_t>(segment.data() - link_.data());
     std::u16string condition(segment);

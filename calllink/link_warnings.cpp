@@ -295,6 +295,15 @@ void CheckRecordCommand(Collector& out, const Explanation& e) {
   }
 }
 
+void CheckList(Collector& out, const Explanation& e) {
+  CheckTableAndParameterSegment(out, e);
+  CheckQuotes(out, e.parameterText);
+  // The list component gets the condition as an item of a name=value list.
+  if (e.parameterText.find(u'&') != std::u16string::npos)
+    out.AddChangingText("filter-ampersand", u"the list component gets the condition cut at \"&\"",
+                        u"write the condition without \"&\"");
+}
+
 void CheckNavigator(Collector& out, const Explanation& e) {
   const NavigatorExplanation& nav = *e.navigator;
   const std::size_t used = nav.byIdentifier ? 4 : e.segments.size();
@@ -331,6 +340,7 @@ std::vector<Warning> FindWarnings(const Explanation& e) {
   }
   if (e.route == Route::kRecord) CheckRecordCommand(out, e);
   if (e.route == Route::kNavigator) CheckNavigator(out, e);
+  if (e.route == Route::kList) CheckList(out, e);
   return out.Take();
 }
 

@@ -15,6 +15,7 @@ enum class LinkCommand {
   kEdit,
   kView,
   kNavigator,
+  kList,
 };
 
 // What a command takes from the link.

@@ -16,6 +16,8 @@ constexpr LinkCommandSpec kLinkCommands[] = {
      u"open a record"},
     {LinkCommand::kNavigator, u"nav", LinkShape::kNavigator, LinkInput::kViews, u"navigator", u"NAVIGATOR [VIEW ...]",
      u"a view of a navigator"},
+    {LinkCommand::kList, u"list", LinkShape::kRecord, LinkInput::kFilter, u"table", u"TABLE CONDITION",
+     u"the record list of a condition"},
 };
 
 }  // namespace

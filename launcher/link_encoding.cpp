@@ -198,6 +198,14 @@ std::u16string BuildEditLink(std::u16string_view scheme, std::u16string_view tab
   return link + u"/" + PercentEncode(filter);
 }
 
+std::u16string BuildListLink(std::u16string_view scheme, std::u16string_view table, std::u16string_view condition) {
+  std::u16string link = Prefix(scheme, u"list", table);
+  CheckText(u"condition", condition);
+  if (HasLineBreak(condition)) Refuse(u"condition", u"the list component's parameter text is made of lines");
+  if (HasNul(condition)) Refuse(u"condition", u"the CRM reads the condition only up to a NUL character");
+  return link + u"/" + PercentEncode(condition);
+}
+
 std::u16string BuildNavigatorLink(std::u16string_view scheme, std::u16string_view navigator,
                                   const std::vector<std::u16string>& views) {
   CheckScheme(scheme);

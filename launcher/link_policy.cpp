@@ -5,6 +5,7 @@
 #include "base/display_text.h"
 #include "base/link_format.h"
 #include "base/text.h"
+#include "crm/crm_interfaces.h"
 
 namespace {
 
@@ -149,14 +150,21 @@ std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, const Cal
   const bool isNew = link.command == LinkCommand::kNew;
   const bool isEdit = link.command == LinkCommand::kEdit;
   const bool isView = link.command == LinkCommand::kView;
-  if ((isNew || isEdit) && !policy.allowedTables.empty() && !Contains(policy.allowedTables, table))
+  const bool isList = link.command == LinkCommand::kList;
+  if ((isNew || isEdit || isList) && !policy.allowedTables.empty() && !Contains(policy.allowedTables, table))
     return PolicyRefusal{u"AllowedTables", u"die Tabelle " + Quoted(table)};
   if (isView)
     if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(policy, table)) return refusal;
+  if (isList)
+    if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(policy, kCrmRecordListComponent)) return refusal;
 
   const std::u16string& parameterText = link.parameterText;
   if (isEdit && policy.identifiersOnly && !IsIdentifierText(parameterText))
     return PolicyRefusal{u"EditConditions", u"eine Bedingung statt eines Datensatz-Identifiers (0x...)"};
+  // A list link always names its records by a condition.
+  if (isList && policy.identifiersOnly)
+    return PolicyRefusal{u"EditConditions",
+                         u"eine Liste nach einer Bedingung statt eines Datensatz-Identifiers (0x...)"};
 
   if ((isNew || isView) && (policy.refuseFilePaths || policy.refuseBidiControls)) {
     const ParameterList items = ParseParameterList(parameterText);
@@ -181,12 +189,14 @@ std::vector<std::u16string> DescribeLinkPolicy(const LinkPolicy& policy) {
     lines.push_back(u"AllowedCommands=" + Joined(policy.allowedCommands) + u": links of other commands are refused");
   if (!policy.allowedTables.empty())
     lines.push_back(u"AllowedTables=" + Joined(policy.allowedTables) +
-                    u": new and edit links on other tables are refused");
+                    u": new, edit and list links on other tables are refused");
   if (!policy.allowedComponents.empty())
     lines.push_back(u"AllowedComponents=" + Joined(policy.allowedComponents) +
-                    u": view links, and the record list of an edit link, open no other component");
+                    u": view links, and the record list of an edit or list link, open no other component");
   if (policy.identifiersOnly)
-    lines.push_back(u"EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only");
+    lines.push_back(
+        u"EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only, list links are "
+        u"refused");
   if (policy.maxLinkLength)
     lines.push_back(u"MaxLinkLength=" + Number(*policy.maxLinkLength) + u": longer links are refused");
   if (policy.refuseFilePaths)

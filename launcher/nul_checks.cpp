@@ -20,6 +20,10 @@ void RequireNoNulInEditText(std::u16string_view parameterText) {
   RequireNoNul(parameterText, IsIdentifierText(parameterText) ? u"im Datensatz-Identifier" : u"in der Bedingung");
 }
 
+void RequireNoNulInCondition(std::u16string_view condition) {
+  RequireNoNul(condition, u"in der Bedingung");
+}
+
 void RequireNoNulInNavigatorPath(const std::vector<std::u16string>& path) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     const std::u16string where = i == 0 ? std::u16string(u"im Schlüsselwort des Navigators")

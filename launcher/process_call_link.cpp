@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "launcher/list_command.h"
 #include "launcher/messages.h"
 #include "launcher/navigator_command.h"
 #include "launcher/policy_in_force.h"
@@ -39,6 +40,10 @@ void Route(std::u16string_view text, const LinkCommands& commands) {
       // The navigator runs with the user's own formats.
       commands.navigator(link);
       return;
+    case LinkCommand::kList:
+      UseRecordFormats();
+      commands.list(link);
+      return;
     case LinkCommand::kNew:
     case LinkCommand::kEdit:
     case LinkCommand::kView:
@@ -52,7 +57,7 @@ void Route(std::u16string_view text, const LinkCommands& commands) {
 }  // namespace
 
 LinkCommands DefaultLinkCommands() {
-  return LinkCommands{RunNavigatorCommand, RunRecordCommand};
+  return LinkCommands{RunNavigatorCommand, RunRecordCommand, RunListCommand};
 }
 
 void ProcessCallLink(std::u16string_view link, const LinkCommands& commands) {

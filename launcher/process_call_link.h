@@ -11,6 +11,7 @@ struct LinkCommands {
   std::function<void(const CallLink& link)> navigator;
   // new, edit, view, and any word that is no command (which still creates the table's form).
   std::function<void(const CallLink& link)> record;
+  std::function<void(const CallLink& link)> list;
 };
 
 LinkCommands DefaultLinkCommands();

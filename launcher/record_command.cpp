@@ -112,7 +112,8 @@ void RunRecordCommand(const CallLink& link) {
     case LinkCommand::kNew: NewRecord(target, table, link.parameterText); return;
     case LinkCommand::kView: OpenComponent(table, link.parameterText, *app); return;
     case LinkCommand::kUnknown:
-    case LinkCommand::kNavigator: break;
+    case LinkCommand::kNavigator:
+    case LinkCommand::kList: break;
   }
   platform::ShowErrorBox(kInvalidLinkMessage);
 }

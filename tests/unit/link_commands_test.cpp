@@ -32,9 +32,9 @@ TEST(LinkCommandTable, FindsWordsIgnoringAsciiCaseOnly) {
   };
   const Case cases[] = {
       {u"nav", LinkCommand::kNavigator}, {u"NAV", LinkCommand::kNavigator}, {u"Edit", LinkCommand::kEdit},
-      {u"new", LinkCommand::kNew},       {u"vIEW", LinkCommand::kView},     {u"navi", LinkCommand::kUnknown},
-      {u"ne", LinkCommand::kUnknown},    {u"", LinkCommand::kUnknown},      {u" new", LinkCommand::kUnknown},
-      {u"ſ", LinkCommand::kUnknown},     {u"edit\u0130", LinkCommand::kUnknown},
+      {u"new", LinkCommand::kNew},       {u"vIEW", LinkCommand::kView},     {u"List", LinkCommand::kList},
+      {u"navi", LinkCommand::kUnknown},  {u"ne", LinkCommand::kUnknown},    {u"", LinkCommand::kUnknown},
+      {u" new", LinkCommand::kUnknown},  {u"ſ", LinkCommand::kUnknown},     {u"edit\u0130", LinkCommand::kUnknown},
   };
   for (const Case& c : cases) {
     const LinkCommandSpec* spec = FindLinkCommand(c.word);
@@ -43,11 +43,12 @@ TEST(LinkCommandTable, FindsWordsIgnoringAsciiCaseOnly) {
 }
 
 TEST(LinkCommandTable, UsageTextsListTheRows) {
-  EXPECT_EQ(LinkCommandWords(u"or"), u"new, view, edit or nav");
+  EXPECT_EQ(LinkCommandWords(u"or"), u"new, view, edit, nav or list");
   EXPECT_EQ(BuildSynopsisLines(u"  ", u" [--scheme S]"),
             u"  build new|view TABLE [NAME=VALUE ...] [--scheme S]\n"
             u"  build edit TABLE FILTER|0xHEX [--scheme S]\n"
-            u"  build nav NAVIGATOR [VIEW ...] [--scheme S]\n");
+            u"  build nav NAVIGATOR [VIEW ...] [--scheme S]\n"
+            u"  build list TABLE CONDITION [--scheme S]\n");
 }
 
 }  // namespace

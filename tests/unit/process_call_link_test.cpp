@@ -47,6 +47,11 @@ class ProcessCallLinkTest : public testing::Test {
       recordFormats_ = platform::ProcessFormatSettings();
       if (throwing_) throw EOleException(u"Server says no", 0x80004005L);
     };
+    commands_.list = [this](const CallLink& link) {
+      calls_.push_back({"list", {std::u16string(link.commandWord), std::u16string(link.table), link.parameterText}});
+      recordFormats_ = platform::ProcessFormatSettings();
+      if (throwing_) throw EOleException(u"Server says no", 0x80004005L);
+    };
   }
   void TearDown() override {
     platform::ProcessFormatSettings() = saved_;
@@ -87,6 +92,9 @@ TEST_F(ProcessCallLinkTest, RoutesLinks) {
       {u"any:weird//edit/X", {{"record", {u"edit", u"X", u""}}}, ""},
       {u"x://NAV/Kunden", {{"nav", {u"x:", u"", u"NAV", u"Kunden"}}}, ""},
       {u"x://nav/K%C3%BC/V/", {{"nav", {u"x:", u"", u"nav", u"K%C3%BC", u"V", u""}}}, ""},
+      {u"x://list/ADDRESS/CITY%3D'Kiel'/x", {{"list", {u"list", u"ADDRESS", u"CITY='Kiel'"}}}, ""},
+      {u"x://LIST/ADDRESS", {{"list", {u"LIST", u"ADDRESS", u""}}}, ""},
+      {u"x://lists/ADDRESS", {{"record", {u"lists", u"ADDRESS", u""}}}, ""},
       {u"x:/edit/ADDRESS", {}, kInvalidLinkBox},
       {u"", {}, kInvalidLinkBox},
   };
@@ -105,6 +113,10 @@ TEST_F(ProcessCallLinkTest, RecordCommandsRunWithIsoFormatsAndTheNavigatorWithTh
   EXPECT_EQ(recordFormats_.longTimeFormat, u"hh:nn:ss");
   EXPECT_EQ(recordFormats_.timeSeparator, saved_.timeSeparator);
   EXPECT_EQ(recordFormats_.dateSeparator, saved_.dateSeparator);
+  recordFormats_ = saved_;
+  platform::ProcessFormatSettings() = saved_;
+  Run(u"x://list/ADDRESS/1=1");
+  EXPECT_EQ(recordFormats_.shortDateFormat, u"yyyy-mm-dd");
 }
 
 TEST_F(ProcessCallLinkTest, LogsTheLinkWithTheUsersFormatsFirst) {
