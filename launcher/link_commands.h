@@ -22,10 +22,10 @@ struct LinkCommandSpec {
   LinkCommand command;
   std::u16string_view word;      // lower case, as links write it; compared ignoring ASCII case
   LinkShape shape;               // what the command takes from the link
-  LinkInput input;               //
+  LinkInput input;               // what the link writer gives after the target
   std::u16string_view target;    // what segment 3 names: "table", "component", "navigator"
   std::u16string_view synopsis;  // build's arguments after the word: "TABLE CONDITION"
-  std::u16string_view summary;   // one line for people: "open the record list of a table for a condition"
+  std::u16string_view summary;   // one line for people: "the record list of a condition"
 };
 
 // Every command, in the order the usage texts list them.
