@@ -212,6 +212,7 @@ void RouteLink(Explanation& e, const LinkPolicy& policy) {
   }
   e.command = link.commandWord;
   e.linkCommand = link.command;
+  e.navigatorPath = link.navigatorPath;
   switch (link.command) {
     case LinkCommand::kNavigator: ExplainNavigator(e, link); return;
     case LinkCommand::kList: ExplainList(e, link); return;

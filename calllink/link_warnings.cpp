@@ -315,7 +315,7 @@ void CheckNavigator(Collector& out, const Explanation& e) {
   }
   for (std::size_t i = 3; i < used; ++i) {
     CheckDecoding(out, e.segments[i], u"the link's decoding", u"write \"%\" as %25");
-    CheckPlus(out, PercentDecode(e.segments[i]));
+    CheckPlus(out, e.navigatorPath[i - 3]);
   }
   for (const NavigatorLevel& level : nav.levels)
     if (level.keyword.empty())
