@@ -109,11 +109,12 @@ export function explain(link: string, options?: ExplainOptions): Explanation;
 
 /**
  * The link that makes the CRM receive exactly these texts, explained.
- * fields: for new and view an object or [name, value] pairs; for edit the filter or "0x" identifier;
+ * fields: for new and view an object or [name, value] pairs; for edit the filter or "0x" identifier,
+ * for list the condition;
  * for nav the view keywords of the path.
  */
 export function build(
-  command: "new" | "view" | "edit" | "nav",
+  command: "new" | "view" | "edit" | "list" | "nav",
   table: string,
   fields?: Record<string, string> | [string, string][] | string | string[],
   options?: BuildOptions,

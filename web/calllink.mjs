@@ -61,6 +61,7 @@ export class BuildError extends Error {
 //   build("new", "ADDRESS", { NAME: "Kurz" })   fields as an object or as [name, value] pairs
 //   build("view", "pKvoxCalendar.KvoxCalendarView", [["Q", "a&b"]])
 //   build("edit", "ADDRESS", "NAME = 'Müller'") the filter, or "0x" and the identifier
+//   build("list", "ADDRESS", "CITY = 'Kiel'")   the condition
 //   build("nav", "Sales", ["Region", "North"])  the view keywords of the path
 // options.scheme (default "tarnvik"), options.decimalSeparator as explain's.
 export function build(command, table, fields = [], options = {}) {

@@ -9,7 +9,7 @@ function fieldWords(form) {
 }
 
 function buildFields(form) {
-  if (form.command === "edit") return form.filter;
+  if (form.command === "edit" || form.command === "list") return form.filter;
   if (form.command === "nav") return form.views.filter(view => view);
   return fieldWords(form);
 }
