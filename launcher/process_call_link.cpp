@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/link_format.h"
 #include "base/text.h"
+#include "launcher/crm_failures.h"
 #include "launcher/messages.h"
 #include "launcher/navigator_command.h"
 #include "launcher/policy_in_force.h"
@@ -52,7 +53,7 @@ void ProcessCallLink(std::u16string_view link, const LinkCommands& commands) {
     Route(link, commands);
   } catch (const Error& error) {
     LogException(error.Message(), error);
-    platform::ShowErrorBox(kInvalidLinkMessage);
+    platform::ShowErrorBox(BoundaryBoxFor(error));
   } catch (const std::exception& error) {
     // Not one of ours (out of memory, say): answered the same way, under a generic class name.
     const std::u16string message = Utf8ToUtf16(error.what());
