@@ -163,8 +163,6 @@ int Serve(bool byCom) {
   // The thread's message queue exists before anything can post to it.
   PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
-  refcrm::WriteJournal("{\"server\":{\"pid\":" + std::to_string(GetCurrentProcessId()) + ",\"by\":\"" +
-                       (byCom ? "com" : "user") + "\"}}");
   refcrm::ApplyStartFaults();
   refcrm::SetEndInsideCall(&EndInsideCall);
   BusyServerFilter* filter = new BusyServerFilter();
@@ -184,6 +182,9 @@ int Serve(bool byCom) {
     CoUninitialize();
     return 1;
   }
+  // Registered: from here on clients join this process, which the line tells the journal first.
+  refcrm::WriteJournal("{\"server\":{\"pid\":" + std::to_string(GetCurrentProcessId()) + ",\"by\":\"" +
+                       (byCom ? "com" : "user") + "\"}}");
 
   // The server's environment is its first client's, as COM started it: read once.
   const std::chrono::milliseconds lease = refcrm::LeaseLength(refcrm::ReadEnvironment(u"REFCRM_LEASE_SECONDS"));

@@ -134,7 +134,9 @@ TEST_P(HostileSizeTest, IsAnsweredTheUsualWay) {
   } else {
     const bool failedCall = c.errorPattern.find("; Exception: EOle") != std::string::npos;
     ASSERT_EQ(errors.size(), failedCall ? 2u : 1u) << LinesText(errors);
-    if (failedCall) EXPECT_TRUE(GlobMatch("ICrm*.* fehlgeschlagen: 0x????????", errors[0])) << errors[0].substr(0, 300);
+    if (failedCall) {
+      EXPECT_TRUE(GlobMatch("ICrm*.* fehlgeschlagen: 0x????????", errors[0])) << errors[0].substr(0, 300);
+    }
     EXPECT_TRUE(GlobMatch(c.errorPattern, errors.back())) << errors.back().substr(0, 300);
   }
   if (!c.callPattern.empty()) {

@@ -18,9 +18,17 @@ TEST(CrmSettingsTest, ReadsWholeSecondsInTheirRange) {
     int least;
     std::optional<int> seconds;
   } cases[] = {
-      {u"20", 0, 20},     {u"0", 0, 0},          {u"0", 1, std::nullopt}, {u"3600", 1, 3600},
-      {u"3601", 1, std::nullopt}, {u"", 0, std::nullopt}, {u"-5", 0, std::nullopt}, {u"1.5", 0, std::nullopt},
-      {u"5 s", 0, std::nullopt},  {u"99999", 0, std::nullopt}, {u"0007", 0, 7},
+      {u"20", 0, 20},
+      {u"0", 0, 0},
+      {u"0", 1, std::nullopt},
+      {u"3600", 1, 3600},
+      {u"3601", 1, std::nullopt},
+      {u"", 0, std::nullopt},
+      {u"-5", 0, std::nullopt},
+      {u"1.5", 0, std::nullopt},
+      {u"5 s", 0, std::nullopt},
+      {u"99999", 0, std::nullopt},
+      {u"0007", 0, 7},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CrmSecondsFromText(c.text, c.least), c.seconds) << Utf16ToUtf8(c.text) << " from " << c.least;

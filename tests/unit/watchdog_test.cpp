@@ -40,7 +40,9 @@ TEST(WatchdogTest, RunsOnceForASpanThatOverrunsItsLimitAndNeverForOneEndedInTime
 
 TEST(WatchdogTest, EndsWithItsOwner) {
   std::atomic<int> overdue{0};
-  { platform::Watchdog watchdog([&] { ++overdue; }); }
+  {
+    platform::Watchdog watchdog([&] { ++overdue; });
+  }
   {
     platform::Watchdog watchdog([&] { ++overdue; });
     watchdog.Arm(milliseconds(10'000));
