@@ -29,6 +29,23 @@ trap cleanup EXIT
 cp "$build/launcher/launcher.exe" "$work/launcher.exe"
 printf '[Logging]\r\nLevel=ERROR\r\n' > "$work/launcher.ini"
 link="x://new/ADDRESS?NAME=Messung"
+# The floor of a warm click: a program that only activates the CRM's class and lets it go, no call.
+cat > "$work/activate.c" <<'C'
+#include <windows.h>
+#include <objbase.h>
+static const GUID kCrm = {0x7D3C2A10, 0x4E55, 0x4B1F, {0x9A, 0x62, 0x1C, 0x0D, 0x5E, 0x8F, 0x3B, 0x01}};
+int WINAPI WinMain(HINSTANCE a, HINSTANCE b, LPSTR c, int d) {
+  IUnknown* crm = NULL;
+  HRESULT hr;
+  (void)a; (void)b; (void)c; (void)d;
+  CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+  hr = CoCreateInstance(&kCrm, NULL, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, &IID_IUnknown, (void**)&crm);
+  if (SUCCEEDED(hr)) crm->lpVtbl->Release(crm);
+  CoUninitialize();
+  return SUCCEEDED(hr) ? 0 : 1;
+}
+C
+x86_64-w64-mingw32-gcc -O2 -static -mwindows "$work/activate.c" -o "$work/activate.exe" -lole32 -luuid
 
 bash tests/wine/wine-env.sh start "$work/warm" --locale C.UTF-8 "$x86_build/refcrm/refcrm.exe" >/dev/null
 bash tests/wine/wine-env.sh start "$work/cold" --locale C.UTF-8 "$x86_build/refcrm/refcrm.exe" >/dev/null
@@ -63,12 +80,17 @@ done
 grep -q '"by":"user"' "$work/warm-server.jsonl" || { echo "refcrm.exe did not start" >&2; exit 1; }
 
 launcher_windows=$(winepath -w "$work/launcher.exe" 2>/dev/null || echo "Z:${work//\//\\}\\launcher.exe")
+activate_windows="Z:${work//\//\\}\\activate.exe"
 {
-  printf '%s\t%s\n' "warm: $link, refcrm.exe running" "$(in_session warm "$launcher_windows" "$link")"
-  printf '%s\t%s\n' "cold: $link, COM starts refcrm.exe" "$(in_session cold "$launcher_windows" "$link")"
-  printf '%s\t%s\n' "in-process: $link, refcrm.dll" "$(in_session inproc "$launcher_windows" "$link")"
-  printf '%s\t%s\n' "launcher.exe, no argument" "$(in_session inproc "$launcher_windows")"
+  printf '%s\t%s\n' "warm click (refcrm.exe running)" "$(in_session warm "$launcher_windows" "$link")"
+  printf '%s\t%s\n' "cold click (COM starts refcrm.exe)" "$(in_session cold "$launcher_windows" "$link")"
+  printf '%s\t%s\n' "in-process click (refcrm.dll)" "$(in_session inproc "$launcher_windows" "$link")"
+  printf '%s\t%s\n' "launcher.exe without a link" "$(in_session inproc "$launcher_windows")"
+  printf '%s\t%s\n' "activation alone (refcrm.exe running)" "$(in_session warm "$activate_windows")"
 } | sed 's/\t$//' | python3 bench/interleaved_timing.py "${RUNS:-20}" \
-  "warm: $link, refcrm.exe running=in-process: $link, refcrm.dll" \
-  "cold: $link, COM starts refcrm.exe=in-process: $link, refcrm.dll" \
-  "in-process: $link, refcrm.dll=launcher.exe, no argument"
+  "warm click (refcrm.exe running)=in-process click (refcrm.dll)" \
+  "cold click (COM starts refcrm.exe)=in-process click (refcrm.dll)" \
+  "in-process click (refcrm.dll)=launcher.exe without a link" \
+  "warm click (refcrm.exe running)=launcher.exe without a link" \
+  "warm click (refcrm.exe running)=activation alone (refcrm.exe running)"
+echo "(each click: launcher.exe \"$link\", started directly under wine)"

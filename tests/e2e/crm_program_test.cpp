@@ -28,10 +28,14 @@ constexpr char kGoneBox[] =
     "Das CRM wurde beendet oder ist nicht erreichbar. Bitte starten Sie es und klicken Sie den Link erneut.";
 
 constexpr char kLink[] = "x://new/ADDRESS?NAME=Geduld";
-const std::vector<std::string> kAllCalls = {
-    "ICrmApplication.Logon", "ICrmApplication.GetTableProperty", "ICrmApplication.CreateComponent",
-    "ICrmForm.SetParameters", "ICrmForm.Prepare",                "ICrmForm.SetParameters",
-    "ICrmForm.NewRecord",     "ICrmForm.Invoke"};
+const std::vector<std::string> kAllCalls = {"ICrmApplication.Logon",
+                                            "ICrmApplication.GetTableProperty",
+                                            "ICrmApplication.CreateComponent",
+                                            "ICrmForm.SetParameters",
+                                            "ICrmForm.Prepare",
+                                            "ICrmForm.SetParameters",
+                                            "ICrmForm.NewRecord",
+                                            "ICrmForm.Invoke"};
 const std::vector<std::string> kUpToNewRecord(kAllCalls.begin(), kAllCalls.end() - 1);
 
 // Under Wine with the CRM registered as a program of its own (the local32 session).

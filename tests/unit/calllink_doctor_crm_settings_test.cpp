@@ -27,7 +27,8 @@ TEST(DoctorCrmSettings, NamesTheKeysThatAreSetAndWarnsOfAValueTheLauncherWouldNo
        "OK    [Crm] BusyWaitSeconds=5: a busy CRM is waited for 5 s\n"
        "OK    [Crm] CallTimeoutSeconds=90: a CRM call that has not returned is reported as hung after 90 s\n"
        "doctor: 0 FAIL, 0 WARN\n"},
-      {"[crm]\nbusywaitseconds=0\n", "OK    [Crm] BusyWaitSeconds=0: a busy CRM is waited for 0 s\ndoctor: 0 FAIL, 0 WARN\n"},
+      {"[crm]\nbusywaitseconds=0\n",
+       "OK    [Crm] BusyWaitSeconds=0: a busy CRM is waited for 0 s\ndoctor: 0 FAIL, 0 WARN\n"},
       {"[Crm]\nCallTimeoutSeconds=0\nBusyWaitSeconds=lang\n",
        "WARN  [Crm] BusyWaitSeconds=lang is no whole number from 0 to 3600, so the launcher waits 20 s; write a number "
        "of seconds\n"
