@@ -30,13 +30,18 @@ RunningCall running;
 // The watch in force, if any.
 struct Watch {
   HungCrmCallHandler handler;
+  // While the handler runs (the launcher's never returns: it ends the process), a call that returns
+  // meanwhile must not lead to the next one: the user has been told that the CRM does not answer.
+  std::atomic<bool> reporting{false};
   platform::Watchdog watchdog;
   explicit Watch(HungCrmCallHandler h) : handler(h), watchdog([this] { Overdue(); }) {}
-  void Overdue() const {
+  void Overdue() {
+    reporting.store(true);
     const char16_t* name = running.name.load();
     const Clock::time_point started{Clock::duration(running.thisTry.load())};
     handler(name ? std::u16string_view(name) : std::u16string_view(u"?"),
             std::chrono::duration_cast<milliseconds>(Clock::now() - started));
+    reporting.store(false);
   }
 };
 std::unique_ptr<Watch> watch;
@@ -75,6 +80,7 @@ HRESULT Try(crm_call_detail::Attempt attempt, void* context) {
   watch->watchdog.Arm(limits.callTimeout);
   const HRESULT result = attempt(context);
   watch->watchdog.Disarm();
+  while (watch->reporting.load()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   return result;
 }
 
