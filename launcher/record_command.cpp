@@ -1,7 +1,6 @@
 #include "launcher/record_command.h"
 
 #include "base/error.h"
-#include "base/link_format.h"
 #include "base/text.h"
 #include "crm/connect.h"
 #include "crm/crm_call.h"
@@ -38,17 +37,11 @@ struct TableForm {
   }
 };
 
-// An object that lacks the requested interface is an error; no object at all leaves the form absent.
-template <typename T>
-ComPtr<T> AsOptional(const ComPtr<IUnknown>& component) {
-  if (!component) return {};
-  return component.QueryOrThrow<T>();
-}
-
 TableForm ObtainForm(ICrmApplication& app, std::u16string_view table) {
   TableForm result;
+  // An object that lacks the requested interface is an error; no object at all leaves the form absent.
   if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) {
-    result.mailForm = AsOptional<ICrmEMailForm>(CreateComponent(app, kCrmEMailFormComponent));
+    result.mailForm = CreateComponent(app, kCrmEMailFormComponent).QueryIfSet<ICrmEMailForm>();
     return result;
   }
   Variant formName;
@@ -56,7 +49,7 @@ TableForm ObtainForm(ICrmApplication& app, std::u16string_view table) {
     return app.GetTableProperty(Bstr(table).Get(), Bstr(kCrmFormNameProperty).Get(), formName.Receive());
   });
   std::u16string name = VariantToText(formName);
-  result.form = AsOptional<ICrmForm>(CreateComponent(app, name));
+  result.form = CreateComponent(app, name).QueryIfSet<ICrmForm>();
   return result;
 }
 
@@ -67,7 +60,7 @@ void HandOverTable(const TableForm& target, std::u16string_view table) {
 
 void EditRecord(ICrmApplication& app, ICrmForm& form, std::u16string_view table, std::u16string_view parameterText) {
   RequireNoNulInEditText(parameterText);
-  if (StartsWithIgnoringAsciiCase(parameterText, u"0x")) {
+  if (IsIdentifierText(parameterText)) {
     const Variant identifier = HexGuidToVariant(parameterText);
     CallCrm(u"ICrmForm.OpenRecord", [&] { return form.OpenRecord(identifier.Get()); });
     return;
@@ -94,7 +87,7 @@ void NewRecord(const TableForm& target, std::u16string_view table, std::u16strin
   if (target.form) {
     ComPtr<IUnknown> record;
     CallCrm(u"ICrmForm.NewRecord", [&] { return target.form->NewRecord(names.Get(), values.Get(), record.Receive()); });
-    BringToFront(*target.form.Get());
+    BringToFront(*target.form);
   } else {
     LONG created = 0;
     CallCrm(u"ICrmEMailForm.NewEMail", [&] { return target.mailForm->NewEMail(names.Get(), values.Get(), &created); });
@@ -110,21 +103,27 @@ void NewRecord(const TableForm& target, std::u16string_view table, std::u16strin
 
 }  // namespace
 
-void RunRecordCommand(std::u16string_view command, std::u16string_view table, std::u16string_view parameterText) {
+void RunRecordCommand(const CallLink& link) {
+  const std::u16string_view table = link.table;
   ComPtr<ICrmApplication> app = ConnectCrm();
-  TableForm target = ObtainForm(*app.Get(), table);
+  TableForm target = ObtainForm(*app, table);
   if (!target.Present()) {
     platform::ShowErrorBox(kConnectFailedMessage);
     return;
   }
   HandOverTable(target, table);
 
-  if (EqualsIgnoringAsciiCase(command, u"edit") && target.form)
-    EditRecord(*app.Get(), *target.form.Get(), table, parameterText);
-  else if (EqualsIgnoringAsciiCase(command, u"new"))
-    NewRecord(target, table, parameterText);
-  else if (EqualsIgnoringAsciiCase(command, u"view"))
-    OpenComponent(table, parameterText, *app.Get());
-  else
-    platform::ShowErrorBox(kInvalidLinkMessage);
+  switch (link.command) {
+    case LinkCommand::kEdit:
+      // The e-mail form opens no existing record.
+      if (!target.form) break;
+      EditRecord(*app, *target.form, table, link.parameterText);
+      return;
+    case LinkCommand::kNew: NewRecord(target, table, link.parameterText); return;
+    case LinkCommand::kView: OpenComponent(table, link.parameterText, *app); return;
+    case LinkCommand::kUnknown:
+    case LinkCommand::kNavigator:
+    case LinkCommand::kList: break;
+  }
+  platform::ShowErrorBox(kInvalidLinkMessage);
 }
