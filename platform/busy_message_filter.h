@@ -19,8 +19,8 @@ class ScopedBusyMessageFilter {
   ScopedBusyMessageFilter& operator=(const ScopedBusyMessageFilter&) = delete;
 
  private:
-  void* registered_ = nullptr;  // the filter COM holds (Windows)
-  void* previous_ = nullptr;    // the one it replaced
+  [[maybe_unused]] void* registered_ = nullptr;  // the filter COM holds (Windows)
+  [[maybe_unused]] void* previous_ = nullptr;    // the one it replaced
 };
 
 }  // namespace platform
