@@ -373,7 +373,8 @@ fs::path NewerMsi(const fs::path& folder) {
   const fs::path msi = folder / "launcher-99.0.0-x64.msi";
   ProcessSpec command;
   command.program = WIXL_PROGRAM;
-  command.arguments = {"--arch", "x64", "--define", "Version=99.0.0", "--define", "Arch=x64"};
+  command.arguments = {"--arch",   "x64",      "--define", "Version=99.0.0",
+                       "--define", "Arch=x64", "--define", "ProductCode=6E1D3A0B-9C4F-5A27-8E61-2B7D0C9F4A99"};
   command.arguments.insert(command.arguments.end(), {"--output", msi.string(), "launcher.wxs"});
   command.workingDirectory = wine::CurrentSession().windowsBuildDir / "installer" / "stage";
   const ProcessResult result = RunProcess(command);
