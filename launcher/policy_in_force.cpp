@@ -21,8 +21,8 @@ LinkPolicy ReadIniLinkPolicy(std::u16string_view iniPath) {
 }
 
 PolicyInEffect ReadPolicyInEffect(std::u16string_view iniPath) {
-  for (const auto [hive, source] : {std::pair{platform::PolicyHive::kMachine, PolicySource::kMachineGroupPolicy},
-                                    std::pair{platform::PolicyHive::kUser, PolicySource::kUserGroupPolicy}}) {
+  for (const auto& [hive, source] : {std::pair{platform::PolicyHive::kMachine, PolicySource::kMachineGroupPolicy},
+                                     std::pair{platform::PolicyHive::kUser, PolicySource::kUserGroupPolicy}}) {
     if (const std::optional<platform::PolicyKeyContents> key = platform::ReadPolicyKey(hive, kPolicyRegistryKey))
       return {source, GroupPolicySourceName(hive), ParsePolicyValues(*key)};
   }

@@ -1,6 +1,6 @@
 // Where the link policy comes from. Group Policy's key for the machine
-// (HKLM\Software\Policies\Tarnvik\Launcher) comes first, then the user's twin below HKCU; a user can change neither, so they bind every
-// copy of the launcher, portable and per-user ones included. Where such a key exists it is the whole
+// (HKLM\Software\Policies\Tarnvik\Launcher) comes first, then the user's twin below HKCU; a user can change neither, so
+// they bind every copy of the launcher, portable and per-user ones included. Where such a key exists it is the whole
 // policy: the [Policy] section of launcher.ini is not read. Without either key, the INI's section is.
 #pragma once
 

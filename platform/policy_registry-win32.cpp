@@ -29,16 +29,11 @@ class Key {
 
 std::u16string TypeName(DWORD type) {
   switch (type) {
-    case REG_MULTI_SZ:
-      return u"REG_MULTI_SZ";
-    case REG_BINARY:
-      return u"REG_BINARY";
-    case REG_QWORD:
-      return u"REG_QWORD";
-    case REG_NONE:
-      return u"REG_NONE";
-    default:
-      return u"type " + std::u16string(AsU16(std::to_wstring(type)));
+    case REG_MULTI_SZ: return u"REG_MULTI_SZ";
+    case REG_BINARY: return u"REG_BINARY";
+    case REG_QWORD: return u"REG_QWORD";
+    case REG_NONE: return u"REG_NONE";
+    default: return u"type " + std::u16string(AsU16(std::to_wstring(type)));
   }
 }
 
@@ -66,9 +61,8 @@ PolicyRegistryValue ValueOf(std::u16string name, DWORD type, const std::vector<B
 std::optional<PolicyKeyContents> ReadPolicyKey(PolicyHive hive, std::u16string_view key) {
   const std::u16string path = u"Software\\Policies\\" + std::u16string(key);
   Key opened;
-  const LSTATUS status =
-      RegOpenKeyExW(hive == PolicyHive::kMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, AsWide(path.c_str()), 0,
-                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, opened.Receive());
+  const LSTATUS status = RegOpenKeyExW(hive == PolicyHive::kMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
+                                       AsWide(path.c_str()), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, opened.Receive());
   if (status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) return std::nullopt;
   PolicyKeyContents contents;
   if (status != ERROR_SUCCESS) {

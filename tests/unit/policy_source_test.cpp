@@ -107,14 +107,15 @@ TEST(PolicyKeys, TheReaderReadsEveryListedKeyAndNoOther) {
 TEST(PolicyKeys, DoctorDescribesEveryListedKey) {
   // A value for each key that restricts; each key's own line names it.
   const std::map<std::u16string, std::u16string> values = {
-      {u"AllowedCommands", u"edit"},       {u"AllowedTables", u"ADDRESS"}, {u"AllowedComponents", u"a.b"},
-      {u"EditConditions", u"IdentifiersOnly"}, {u"MaxLinkLength", u"10"},  {u"RefuseValues", u"FilePaths"}};
+      {u"AllowedCommands", u"edit"},           {u"AllowedTables", u"ADDRESS"}, {u"AllowedComponents", u"a.b"},
+      {u"EditConditions", u"IdentifiersOnly"}, {u"MaxLinkLength", u"10"},      {u"RefuseValues", u"FilePaths"}};
   const LinkPolicy policy = ParseLinkPolicy([&values](std::u16string_view key) {
     const auto found = values.find(std::u16string(key));
     return found == values.end() ? std::u16string() : found->second;
   });
   std::set<std::string> described;
-  for (const std::u16string& line : DescribeLinkPolicy(policy)) described.insert(Utf16ToUtf8(line.substr(0, line.find(u'='))));
+  for (const std::u16string& line : DescribeLinkPolicy(policy))
+    described.insert(Utf16ToUtf8(line.substr(0, line.find(u'='))));
   std::set<std::string> listed = ListedKeys(PolicyKeyType::kText);
   listed.merge(ListedKeys(PolicyKeyType::kNumber));
   EXPECT_EQ(described, listed);

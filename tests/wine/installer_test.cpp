@@ -410,6 +410,148 @@ TEST_F(InstallerTest, ANewerVersionReplacesTheOlderOneAndKeepsItsScheme) {
   fs::remove(folder / "launcher.ini");
 }
 
+// ---------------------------------------------------------------- Group Policy
+
+constexpr char kPolicyRefused[] =
+    "Ihr Administrator hat diesen Aufruf-Link nicht freigegeben. Bitte wenden Sie sich an Ihren Administrator.";
+constexpr char kPolicyKey[] = "Software\\Policies\\Tarnvik\\Launcher";
+
+// Starts a launcher with a link as the shell would, directly (Wine's shell ignores a scheme registered
+// per user); the watcher reads its boxes.
+wine::RunResult StartLauncher(const fs::path& launcher, const std::string& link, const fs::path& caseDir) {
+  fs::create_directories(caseDir);
+  wine::Run run;
+  run.program = launcher;
+  run.commandLine = "\"" + wine::WindowsPath(launcher) + "\" \"" + link + "\"";
+  run.environment =
+      RefcrmVariables(wine::WindowsPath(caseDir / "crm.db"), wine::WindowsPath(caseDir / "journal.jsonl"));
+  run.workingDirectory = caseDir;
+  return wine::RunWatched(run);
+}
+
+void AddPolicy(const std::string& hive, const std::string& name, const std::string& type, const std::string& data) {
+  const ProcessResult result =
+      Wine({"reg", "add", hive + "\\" + kPolicyKey, "/v", name, "/t", type, "/d", data, "/f", "/reg:64"});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+}
+
+// An INI whose own [Policy] would allow the link, and a log in the case's folder.
+void WriteIni(const fs::path& folder, const fs::path& log, const std::string& policy) {
+  std::ofstream(folder / "launcher.ini", std::ios::binary)
+      << "[Logging]\r\nLevel=DEBUG\r\nFilePath=" << wine::WindowsPath(log) << "\r\n[Policy]\r\n"
+      << policy;
+}
+
+// The machine's Group Policy key binds the installed launcher (clicked) and a user's portable copy
+// registered for the scheme per user, whose INI says otherwise; so does the x86 launcher, which reads the
+// 64-bit view Group Policy writes. Without the machine key the user's key binds; without either, each
+// INI's [Policy] is in force again. doctor names the source each time.
+TEST_F(InstallerTest, GroupPolicyBindsTheInstalledLauncherAndAPortableCopyRegisteredPerUser) {
+  const std::string scheme = "tarnvikgp";
+  const wine::ScopedRegistryKey machinePolicy("HKLM\\Software\\Policies\\Tarnvik", "64", root_);
+  const wine::ScopedRegistryKey userPolicy("HKCU\\Software\\Policies\\Tarnvik", "64", root_);
+  const wine::ScopedRegistryKey userScheme("HKCU\\Software\\Classes\\" + scheme, "64", root_);
+  Wine({"reg", "delete", "HKLM\\Software\\Policies\\Tarnvik", "/f", "/reg:64"});
+  Wine({"reg", "delete", "HKCU\\Software\\Policies\\Tarnvik", "/f", "/reg:64"});
+
+  ProcessResult result = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + scheme});
+  ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  const fs::path installed = DriveC() / "Program Files" / kInstallFolder;
+  EXPECT_TRUE(fs::exists(installed / "PolicyDefinitions" / "Tarnvik.admx"));
+  EXPECT_TRUE(fs::exists(installed / "PolicyDefinitions" / "en-US" / "Tarnvik.adml"));
+  EXPECT_TRUE(fs::exists(installed / "PolicyDefinitions" / "de-DE" / "Tarnvik.adml"));
+  WriteIni(installed, root_ / "installed.log", "AllowedCommands=edit, new, view, nav\r\n");
+
+  const fs::path portable = root_ / "portable";
+  fs::create_directories(portable);
+  for (const char* program : {"launcher/launcher.exe", "calllink/calllink.exe"})
+    fs::copy_file(wine::CurrentSession().windowsBuildDir / program, portable / fs::path(program).filename());
+  WriteIni(portable, root_ / "portable.log", "AllowedCommands=edit\r\n");
+  result = Wine({wine::WindowsPath(portable / "calllink.exe"), "register", "--scheme", scheme});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  std::vector<fs::path> copies = {portable / "launcher.exe"};
+  if (!wine::X86BuildDir().empty()) {
+    fs::create_directories(root_ / "portable-x86");
+    fs::copy_file(wine::X86BuildDir() / "launcher" / "launcher.exe", root_ / "portable-x86" / "launcher.exe");
+    WriteIni(root_ / "portable-x86", root_ / "portable-x86.log", "AllowedCommands=edit\r\n");
+    copies.push_back(root_ / "portable-x86" / "launcher.exe");
+  }
+
+  const std::string edit = scheme + "://edit/ADDRESS/0xAD000000000000000000000000000001";
+  const std::string refusedLine =
+      "ERROR - Die Richtlinie erlaubt diesen Aufruf-Link nicht (AllowedCommands): der Befehl \"edit\"";
+  const auto expectRefused = [&](const wine::RunResult& run, const fs::path& caseDir, const fs::path& log) {
+    EXPECT_EQ(run.boxes, std::vector<std::string>{kPolicyRefused}) << run.diagnostics;
+    EXPECT_FALSE(fs::exists(caseDir / "journal.jsonl")) << "the refused link reached the CRM";
+    EXPECT_NE(ReadText(log).find(refusedLine), std::string::npos) << ReadText(log);
+  };
+  const auto doctorSays = [&](const fs::path& folder, const std::string& line) {
+    const ProcessResult doctor = Wine({wine::WindowsPath(folder / "calllink.exe"), "doctor"});
+    EXPECT_NE(doctor.stdoutText.find(line), std::string::npos) << line << "\nin:\n" << doctor.stdoutText;
+  };
+
+  // The machine's key: text and number values.
+  AddPolicy("HKLM", "AllowedCommands", "REG_SZ", "nav");
+  AddPolicy("HKLM", "MaxLinkLength", "REG_DWORD", "200");
+  {
+    SCOPED_TRACE("machine key, installed launcher clicked");
+    const wine::RunResult click = Click(edit, root_ / "installed");
+    expectRefused(click, root_ / "installed", root_ / "installed.log");
+  }
+  for (const fs::path& copy : copies) {
+    SCOPED_TRACE("machine key, " + copy.string());
+    const fs::path caseDir = copy.parent_path() / "machine";
+    expectRefused(StartLauncher(copy, edit, caseDir), caseDir, copy.parent_path().string() + ".log");
+  }
+  {
+    SCOPED_TRACE("machine key, MaxLinkLength as REG_DWORD");
+    const fs::path caseDir = root_ / "long";
+    const wine::RunResult run =
+        StartLauncher(portable / "launcher.exe", scheme + "://nav/" + std::string(200, 'a'), caseDir);
+    EXPECT_EQ(run.boxes, std::vector<std::string>{kPolicyRefused}) << run.diagnostics;
+    EXPECT_NE(ReadText(root_ / "portable.log").find("(MaxLinkLength): der Link hat 215 Zeichen, erlaubt sind 200"),
+              std::string::npos)
+        << ReadText(root_ / "portable.log");
+  }
+  const std::string fromMachine =
+      "OK    Policy: from Group Policy (HKLM\\Software\\Policies\\Tarnvik\\Launcher), which every copy of the "
+      "launcher obeys; launcher.ini's [Policy] is not read\n"
+      "OK    Policy: AllowedCommands=nav: links of other commands are refused\n"
+      "OK    Policy: MaxLinkLength=200: longer links are refused\n";
+  doctorSays(installed, fromMachine);
+  doctorSays(portable, fromMachine);
+
+  // The user's key, where the machine has none.
+  Wine({"reg", "delete", "HKLM\\Software\\Policies\\Tarnvik", "/f", "/reg:64"});
+  AddPolicy("HKCU", "AllowedCommands", "REG_SZ", "view");
+  {
+    SCOPED_TRACE("user key, portable copy");
+    const fs::path caseDir = root_ / "user";
+    expectRefused(StartLauncher(portable / "launcher.exe", edit, caseDir), caseDir, root_ / "portable.log");
+  }
+  doctorSays(portable, "OK    Policy: from Group Policy (HKCU\\Software\\Policies\\Tarnvik\\Launcher)");
+
+  // Neither: each INI again. The portable copy's allows edit and reaches the CRM; it refuses nav.
+  Wine({"reg", "delete", "HKCU\\Software\\Policies\\Tarnvik", "/f", "/reg:64"});
+  {
+    SCOPED_TRACE("no key, the INI's policy");
+    const fs::path caseDir = root_ / "ini";
+    const wine::RunResult run = StartLauncher(portable / "launcher.exe", edit, caseDir);
+    EXPECT_TRUE(run.boxes.empty()) << run.diagnostics;
+    EXPECT_NE(ReadText(caseDir / "journal.jsonl").find("ICrmForm.OpenRecord"), std::string::npos);
+    const wine::RunResult nav = StartLauncher(portable / "launcher.exe", scheme + "://nav/Sales", root_ / "ini-nav");
+    EXPECT_EQ(nav.boxes, std::vector<std::string>{kPolicyRefused}) << nav.diagnostics;
+  }
+  doctorSays(portable, "OK    Policy: from " + wine::WindowsPath(portable / "launcher.ini") +
+                           "\nOK    Policy: AllowedCommands=edit: links of other commands are refused\n");
+
+  result = Wine({wine::WindowsPath(portable / "calllink.exe"), "unregister", "--scheme", scheme});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  result = Msiexec("/x", {});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  fs::remove(installed / "launcher.ini");
+}
+
 // A copy run without the MSI: calllink writes the same keys for the launcher beside it, and touches no
 // scheme of another program.
 TEST_F(InstallerTest, CalllinkRegistersACopyForAllUsersAndRemovesOnlyItsOwnKey) {
