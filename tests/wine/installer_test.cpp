@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -308,6 +310,23 @@ TEST_P(InstallerPackageTest, InstalledPerMachineClickedLinksStartTheLauncherAndU
   EXPECT_FALSE(fs::exists(afterwards / "journal.jsonl")) << "the shell still started the launcher";
 }
 
+// A scheme of Windows or the browsers: the package's own check (its custom action DLL, found by its
+// entry point's plain name in the 32-bit package too) refuses it before anything is written.
+TEST_P(InstallerPackageTest, RefusesASchemeOfWindowsOrTheBrowsers) {
+  const std::string before = Export("HKLM\\Software\\Classes\\mailto", root_);
+  const fs::path log = root_ / "refused.log";
+  const ProcessResult install =
+      Msiexec("/i", {"ALLUSERS=1", "SCHEME=mailto", "/l*v", wine::WindowsPath(log)}, MsiPath(package_));
+  // Windows Installer answers 1603 (ERROR_INSTALL_FAILURE); Wine's msiexec another code than 0.
+  EXPECT_NE(install.exitCode, 0) << install.stdoutText << install.stderrText;
+  EXPECT_FALSE(fs::exists(DriveC() / package_.programFiles / kInstallFolder / "launcher.exe"));
+  EXPECT_EQ(Export("HKLM\\Software\\Classes\\mailto", root_), before);
+  std::string logText = ReadText(log);
+  std::erase(logText, '\0');
+  EXPECT_NE(logText.find("The Tarnvik launcher cannot be installed for the scheme SCHEME=mailto"), std::string::npos)
+      << logText.substr(0, 4000);
+}
+
 // An installation of one package replaced by the other of the same version: the scheme kept, the
 // files in the new one's own program folder, the old product gone; removing the new one leaves nothing.
 TEST_F(InstallerTest, TheX86AndX64PackagesReplaceEachOther) {
@@ -319,11 +338,22 @@ TEST_F(InstallerTest, TheX86AndX64PackagesReplaceEachOther) {
 
   ProcessResult result = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + scheme}, MsiPath(x64));
   ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
-  std::ofstream(DriveC() / x64.programFiles / kInstallFolder / "launcher.ini") << "[Logging]\r\nLevel=DEBUG\r\n";
+  const std::string ini = "[Logging]\r\nLevel=DEBUG\r\n[Policy]\r\nAllowedCommands=edit\r\n";
+  std::ofstream(DriveC() / x64.programFiles / kInstallFolder / "launcher.ini", std::ios::binary) << ini;
 
-  result = Msiexec("/i", {"ALLUSERS=1"}, MsiPath(x86));
+  const fs::path log = root_ / "switch.log";
+  result = Msiexec("/i", {"ALLUSERS=1", "/l*v", wine::WindowsPath(log)}, MsiPath(x86));
   ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
   const fs::path folder = DriveC() / x86.programFiles / kInstallFolder;
+  // The INI and its policy went with the launcher, and the install log says so.
+  EXPECT_EQ(ReadText(folder / "launcher.ini"), ini);
+  EXPECT_FALSE(fs::exists(DriveC() / x64.programFiles / kInstallFolder / "launcher.ini"));
+  std::string logText = ReadText(log);
+  std::erase(logText, '\0');  // a log in UTF-16
+  const std::string carried = "Tarnvik launcher: launcher.ini carried over from C:\\" + x64.programFiles + "\\" +
+                              kInstallFolder + "\\launcher.ini to C:\\" + x86.programFiles + "\\" + kInstallFolder +
+                              "\\launcher.ini";
+  EXPECT_NE(logText.find(carried), std::string::npos) << carried;
   EXPECT_EQ(RegistryValue(command), "\"C:\\" + x86.programFiles + "\\" + kInstallFolder + "\\launcher.exe\" \"%1\"");
   EXPECT_TRUE(fs::exists(folder / "launcher.exe"));
   EXPECT_FALSE(fs::exists(DriveC() / x64.programFiles / kInstallFolder / "launcher.exe"));
@@ -336,7 +366,8 @@ TEST_F(InstallerTest, TheX86AndX64PackagesReplaceEachOther) {
   EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\" + scheme));
   EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\Tarnvik.Launcher"));
   EXPECT_FALSE(ProductInstalled(MsiPath(x86), "x86"));
-  fs::remove_all(DriveC() / x64.programFiles / kInstallFolder);  // the user's INI, which stays
+  fs::remove_all(DriveC() / x64.programFiles / kInstallFolder);
+  fs::remove_all(folder);  // the user's INI, which stays
 }
 
 TEST_P(InstallerPackageTest, InstalledPerUserTheFilesAndKeysAreTheUsers) {
@@ -509,7 +540,7 @@ TEST_F(InstallerTest, GroupPolicyBindsTheInstalledLauncherAndAPortableCopyRegist
     const wine::RunResult run =
         StartLauncher(portable / "launcher.exe", scheme + "://nav/" + std::string(200, 'a'), caseDir);
     EXPECT_EQ(run.boxes, std::vector<std::string>{kPolicyRefused}) << run.diagnostics;
-    EXPECT_NE(ReadText(root_ / "portable.log").find("(MaxLinkLength): der Link hat 215 Zeichen, erlaubt sind 200"),
+    EXPECT_NE(ReadText(root_ / "portable.log").find("(MaxLinkLength): der Link hat 216 Zeichen, erlaubt sind 200"),
               std::string::npos)
         << ReadText(root_ / "portable.log");
   }
@@ -801,6 +832,31 @@ TEST_P(PackageTablesTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGiven
   // The check of SCHEME runs after the folder is final and before anything is written.
   EXPECT_NE(sequence.find("CheckScheme\tNOT REMOVE~=\"ALL\"\t1010"), std::string::npos) << sequence;
   EXPECT_NE(actions.find("CheckScheme\t"), std::string::npos) << actions;
+
+  // Each action where it belongs, in both sequences (wixl moves or drops one placed relative to another).
+  for (const char* name : {"InstallExecuteSequence", "InstallUISequence"}) {
+    SCOPED_TRACE(name);
+    std::map<std::string, int> at;
+    std::istringstream rows(table(name));
+    for (std::string row; std::getline(rows, row);) {
+      const std::size_t last = row.rfind('\t');
+      if (last != std::string::npos && std::isdigit(static_cast<unsigned char>(row[last + 1])))
+        at[row.substr(0, row.find('\t'))] = std::stoi(row.substr(last + 1));
+    }
+    for (const char* action : {"AppSearch", "SchemeFromInstallation", "SchemeDefault", "PerUserFolder", "CostFinalize"})
+      ASSERT_TRUE(at.count(action)) << action;
+    EXPECT_LT(at["AppSearch"], at["SchemeFromInstallation"]);
+    EXPECT_LT(at["SchemeFromInstallation"], at["SchemeDefault"]);
+    EXPECT_LT(at["SchemeDefault"], at["CostFinalize"]);
+    EXPECT_LT(at["AppSearch"], at["PerUserFolder"]);
+    EXPECT_LT(at["PerUserFolder"], at["CostFinalize"]);
+    if (std::string(name) == "InstallExecuteSequence") {
+      EXPECT_LT(at["CostFinalize"], at["CheckScheme"]);
+      EXPECT_LT(at["CheckScheme"], at["InstallValidate"]);
+      ASSERT_TRUE(at.count("CarryIniOver"));
+      EXPECT_GT(at["CarryIniOver"], at["InstallFinalize"]);
+    }
+  }
 }
 
 // The two packages as Windows Installer tells them apart: the platform in the summary, the program folder
@@ -836,7 +892,7 @@ TEST_P(PackageTablesTest, EachIsAPackageOfItsOwnPlatformAndReplacesTheOther) {
         << row;
     EXPECT_EQ((std::stoi(fields[3]) & 256) != 0, x64) << row << " (msidbComponentAttributes64bit)";
   }
-  EXPECT_EQ(count, 6);
+  EXPECT_EQ(count, 9);
 
   const std::string upgrade = table("Upgrade");
   EXPECT_NE(
