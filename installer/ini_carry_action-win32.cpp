@@ -51,8 +51,8 @@ bool FileExists(const std::u16string& path) {
 extern "C" __declspec(dllexport) UINT __stdcall CarryIniOver(MSIHANDLE install) {
   const std::u16string from = WithSlash(Property(install, L"OTHERFOLDER"));
   const std::u16string to = WithSlash(Property(install, L"INSTALLDIR"));
-  if (from.empty() || to.empty() || CompareStringOrdinal(AsWide(from.c_str()), -1, AsWide(to.c_str()), -1, TRUE) ==
-                                        CSTR_EQUAL)
+  if (from.empty() || to.empty() ||
+      CompareStringOrdinal(AsWide(from.c_str()), -1, AsWide(to.c_str()), -1, TRUE) == CSTR_EQUAL)
     return ERROR_SUCCESS;
   const std::u16string oldIni = from + u"launcher.ini", newIni = to + u"launcher.ini";
   if (!FileExists(oldIni)) return ERROR_SUCCESS;

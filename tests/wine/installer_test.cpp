@@ -354,6 +354,15 @@ TEST_F(InstallerTest, TheX86AndX64PackagesReplaceEachOther) {
                               kInstallFolder + "\\launcher.ini to C:\\" + x86.programFiles + "\\" + kInstallFolder +
                               "\\launcher.ini";
   EXPECT_NE(logText.find(carried), std::string::npos) << carried;
+  // The old folder went with its last file. A launcher.ini there again (put back by hand, say): doctor
+  // names it.
+  EXPECT_FALSE(fs::exists(DriveC() / x64.programFiles / kInstallFolder));
+  fs::create_directories(DriveC() / x64.programFiles / kInstallFolder);
+  std::ofstream(DriveC() / x64.programFiles / kInstallFolder / "launcher.ini", std::ios::binary) << ini;
+  const ProcessResult doctor = Wine({"C:\\" + x86.programFiles + "\\" + kInstallFolder + "\\calllink.exe", "doctor"});
+  const std::string leftOver =
+      "WARN  launcher.ini is left in C:\\" + x64.programFiles + "\\" + kInstallFolder + ", where no launcher reads it";
+  EXPECT_NE(doctor.stdoutText.find(leftOver), std::string::npos) << doctor.stdoutText;
   EXPECT_EQ(RegistryValue(command), "\"C:\\" + x86.programFiles + "\\" + kInstallFolder + "\\launcher.exe\" \"%1\"");
   EXPECT_TRUE(fs::exists(folder / "launcher.exe"));
   EXPECT_FALSE(fs::exists(DriveC() / x64.programFiles / kInstallFolder / "launcher.exe"));
@@ -551,6 +560,12 @@ TEST_F(InstallerTest, GroupPolicyBindsTheInstalledLauncherAndAPortableCopyRegist
       "OK    Policy: MaxLinkLength=200: longer links are refused\n";
   doctorSays(installed, fromMachine);
   doctorSays(portable, fromMachine);
+  // The user's registration of the copy wins over the machine's; the machine's policy binds that copy.
+  const std::string shadows = "WARN  scheme " + scheme + ": the user's registration (HKCU\\Software\\Classes\\" +
+                              scheme + ") shadows the machine's (HKLM\\Software\\Classes\\" + scheme +
+                              "): clicked links start " + wine::WindowsPath(portable / "launcher.exe") +
+                              ", not C:\\Program Files\\" + kInstallFolder + "\\launcher.exe; ";
+  doctorSays(installed, shadows + "Group Policy (HKLM\\Software\\Policies\\Tarnvik\\Launcher) binds that copy too\n");
 
   // The user's key, where the machine has none.
   Wine({"reg", "delete", "HKLM\\Software\\Policies\\Tarnvik", "/f", "/reg:64"});
@@ -573,6 +588,7 @@ TEST_F(InstallerTest, GroupPolicyBindsTheInstalledLauncherAndAPortableCopyRegist
     const wine::RunResult nav = StartLauncher(portable / "launcher.exe", scheme + "://nav/Sales", root_ / "ini-nav");
     EXPECT_EQ(nav.boxes, std::vector<std::string>{kPolicyRefused}) << nav.diagnostics;
   }
+  doctorSays(installed, shadows + "no machine Group Policy binds it");
   doctorSays(portable, "OK    Policy: from " + wine::WindowsPath(portable / "launcher.ini") +
                            "\nOK    Policy: AllowedCommands=edit: links of other commands are refused\n");
 
