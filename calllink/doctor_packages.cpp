@@ -71,10 +71,11 @@ Check CheckShadowedScheme(std::u16string_view scheme, std::u16string_view userPr
   if (machinePolicy) {
     text += GroupPolicySourceName(platform::PolicyHive::kMachine) + u" binds that copy too";
   } else {
-    text += u"no machine Group Policy binds it, so that copy obeys only its own launcher.ini's [Policy]: set the "
-            u"policy by Group Policy (docs/deploy.md), or remove the user's registration (calllink unregister "
-            u"--scheme " +
-            name + u", run beside that copy)";
+    text +=
+        u"no machine Group Policy binds it, so that copy obeys only its own launcher.ini's [Policy]: set the "
+        u"policy by Group Policy (docs/deploy.md), or remove the user's registration (calllink unregister "
+        u"--scheme " +
+        name + u", run beside that copy)";
   }
   return {Verdict::kWarn, text};
 }

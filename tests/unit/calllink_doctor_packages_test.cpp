@@ -26,8 +26,10 @@ TEST(DoctorPackages, WarnsOfALauncherIniNoLauncherReads) {
       {"named twice, warned once", {other + u"\\launcher.ini"}, {other, u"c:\\program files\\tarnvik launcher\\"}, 1},
       {"beside another launcher, it is that one's", {other + u"\\launcher.ini", other + u"\\launcher.exe"}, {other}, 0},
       {"no INI there", {}, {other}, 0},
-      {"the launcher's own folder", {u"C:\\Program Files (x86)\\Tarnvik Launcher\\launcher.ini"},
-       {u"C:\\PROGRAM FILES (X86)\\Tarnvik Launcher"}, 0},
+      {"the launcher's own folder",
+       {u"C:\\Program Files (x86)\\Tarnvik Launcher\\launcher.ini"},
+       {u"C:\\PROGRAM FILES (X86)\\Tarnvik Launcher"},
+       0},
       {"no folder", {other + u"\\launcher.ini"}, {u""}, 0},
   };
   for (const Case& c : cases) {

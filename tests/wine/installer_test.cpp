@@ -26,6 +26,9 @@
 #ifndef LAUNCHER_VERSION
 #define LAUNCHER_VERSION ""
 #endif
+#ifndef LAUNCHER_SOURCE_DIR
+#define LAUNCHER_SOURCE_DIR "."
+#endif
 #ifndef WIXL_PROGRAM
 #define WIXL_PROGRAM "wixl"
 #endif
@@ -909,6 +912,14 @@ TEST_P(PackageTablesTest, EachIsAPackageOfItsOwnPlatformAndReplacesTheOther) {
     EXPECT_EQ((std::stoi(fields[3]) & 256) != 0, x64) << row << " (msidbComponentAttributes64bit)";
   }
   EXPECT_EQ(count, 9);
+
+  // The codes docs/deploy.md gives a distribution tool are this build's: fixed per version and processor.
+  const std::string product = ProductCode(msi);
+  EXPECT_NE(product, "(none)");
+  const std::string docs = ReadText(fs::path(LAUNCHER_SOURCE_DIR) / "docs" / "deploy.md");
+  const std::string row = "| " LAUNCHER_VERSION " | `launcher-" LAUNCHER_VERSION "-" + package.arch + ".msi` | `" +
+                          product + "` | `{81FDE93A-7AF1-4E83-AA4B-0B97FC359627}` |";
+  EXPECT_NE(docs.find(row), std::string::npos) << row << " is not in docs/deploy.md";
 
   const std::string upgrade = table("Upgrade");
   EXPECT_NE(
