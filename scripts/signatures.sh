@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The files a Windows build ships, and their Authenticode signatures.
 #   signatures.sh list <windows build folder>             one path a line
-#   signatures.sh verify <certificate.pem> <build folder>... each file's signature checked by
-#                                                         osslsigncode against that certificate
+#   signatures.sh verify <certificate.pem> <build folder>... each file's signature (and that of the
+#                                                         copies the MSI holds) checked by osslsigncode
+#                                                         against that certificate
 #   signatures.sh test-certificate <folder>               a throw-away code-signing certificate:
 #                                                         <folder>/test.pfx, cert.pem and password
 set -euo pipefail
@@ -15,6 +16,12 @@ shipped() {
   echo "$build/refcrm/refcrm.dll"
   echo "$build/refcrm/refcrm.exe"
   ls "$build"/launcher-*.msi 2>/dev/null || echo "$build/launcher-<version>-<arch>.msi"
+}
+
+# The copies the MSI was made from: what it installs.
+packed() {
+  local build=$1
+  for file in launcher.exe calllink.exe scheme_check.dll; do echo "$build/installer/stage/$file"; done
 }
 
 case ${1:-} in
@@ -37,7 +44,7 @@ case ${1:-} in
           echo "$out" | tail -5 | sed 's/^/      /'
           failed=1
         fi
-      done < <(shipped "$build")
+      done < <(shipped "$build"; packed "$build")
     done
     exit $failed
     ;;
