@@ -311,6 +311,9 @@ TEST_P(InstallerPackageTest, InstalledPerMachineClickedLinksStartTheLauncherAndU
   const wine::RunResult run = Click(scheme + "://edit/ADDRESS/0xAD000000000000000000000000000001", afterwards);
   EXPECT_TRUE(run.boxes.empty()) << run.diagnostics;
   EXPECT_FALSE(fs::exists(afterwards / "journal.jsonl")) << "the shell still started the launcher";
+  // The user's INI goes with the test: left in the folder, doctor of the next installation (the other
+  // package's folder) would rightly warn of it.
+  fs::remove_all(folder);
 }
 
 // A scheme of Windows or the browsers: the package's own check (its custom action DLL, found by its
