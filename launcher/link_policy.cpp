@@ -5,6 +5,7 @@
 #include "base/display_text.h"
 #include "base/link_format.h"
 #include "base/text.h"
+#include "crm/crm_interfaces.h"
 
 namespace {
 
@@ -131,33 +132,39 @@ LinkPolicy ParseLinkPolicy(const std::function<std::u16string(std::u16string_vie
   return policy;
 }
 
-std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, std::u16string_view link) {
+std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, const CallLink& link) {
   if (policy.unreadable)
     return PolicyRefusal{policy.unreadable->first, u"der Wert " + Quoted(policy.unreadable->second) +
                                                        u" ist ungültig, daher wird jeder Aufruf-Link abgelehnt"};
-  if (policy.maxLinkLength && link.size() > *policy.maxLinkLength)
-    return PolicyRefusal{u"MaxLinkLength", u"der Link hat " + Number(link.size()) + u" Zeichen, erlaubt sind " +
+  if (policy.maxLinkLength && link.text.size() > *policy.maxLinkLength)
+    return PolicyRefusal{u"MaxLinkLength", u"der Link hat " + Number(link.text.size()) + u" Zeichen, erlaubt sind " +
                                                Number(*policy.maxLinkLength)};
-  const std::vector<std::u16string_view> segments = SplitLink(link);
-  if (segments.size() < 4) return std::nullopt;
+  if (!link.NamesCommand()) return std::nullopt;
 
-  const std::u16string_view command = segments[2];
+  const std::u16string_view command = link.commandWord;
   if (!policy.allowedCommands.empty() && !Contains(policy.allowedCommands, command))
     return PolicyRefusal{u"AllowedCommands", u"der Befehl " + Quoted(command)};
-  if (EqualsIgnoringAsciiCase(command, u"nav")) return std::nullopt;
+  if (link.command == LinkCommand::kNavigator) return std::nullopt;
 
-  const std::u16string_view table = segments[3];
-  const bool isNew = EqualsIgnoringAsciiCase(command, u"new");
-  const bool isEdit = EqualsIgnoringAsciiCase(command, u"edit");
-  const bool isView = EqualsIgnoringAsciiCase(command, u"view");
-  if ((isNew || isEdit) && !policy.allowedTables.empty() && !Contains(policy.allowedTables, table))
+  const std::u16string_view table = link.table;
+  const bool isNew = link.command == LinkCommand::kNew;
+  const bool isEdit = link.command == LinkCommand::kEdit;
+  const bool isView = link.command == LinkCommand::kView;
+  const bool isList = link.command == LinkCommand::kList;
+  if ((isNew || isEdit || isList) && !policy.allowedTables.empty() && !Contains(policy.allowedTables, table))
     return PolicyRefusal{u"AllowedTables", u"die Tabelle " + Quoted(table)};
   if (isView)
     if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(policy, table)) return refusal;
+  if (isList)
+    if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(policy, kCrmRecordListComponent)) return refusal;
 
-  const std::u16string parameterText = segments.size() >= 5 ? PercentDecode(segments[4]) : std::u16string();
-  if (isEdit && policy.identifiersOnly && !StartsWithIgnoringAsciiCase(parameterText, u"0x"))
+  const std::u16string& parameterText = link.parameterText;
+  if (isEdit && policy.identifiersOnly && !IsIdentifierText(parameterText))
     return PolicyRefusal{u"EditConditions", u"eine Bedingung statt eines Datensatz-Identifiers (0x...)"};
+  // A list link always names its records by a condition.
+  if (isList && policy.identifiersOnly)
+    return PolicyRefusal{u"EditConditions",
+                         u"eine Liste nach einer Bedingung statt eines Datensatz-Identifiers (0x...)"};
 
   if ((isNew || isView) && (policy.refuseFilePaths || policy.refuseBidiControls)) {
     const ParameterList items = ParseParameterList(parameterText);
@@ -182,12 +189,14 @@ std::vector<std::u16string> DescribeLinkPolicy(const LinkPolicy& policy) {
     lines.push_back(u"AllowedCommands=" + Joined(policy.allowedCommands) + u": links of other commands are refused");
   if (!policy.allowedTables.empty())
     lines.push_back(u"AllowedTables=" + Joined(policy.allowedTables) +
-                    u": new and edit links on other tables are refused");
+                    u": new, edit and list links on other tables are refused");
   if (!policy.allowedComponents.empty())
     lines.push_back(u"AllowedComponents=" + Joined(policy.allowedComponents) +
-                    u": view links, and the record list of an edit link, open no other component");
+                    u": view links, and the record list of an edit or list link, open no other component");
   if (policy.identifiersOnly)
-    lines.push_back(u"EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only");
+    lines.push_back(
+        u"EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only, list links are "
+        u"refused");
   if (policy.maxLinkLength)
     lines.push_back(u"MaxLinkLength=" + Number(*policy.maxLinkLength) + u": longer links are refused");
   if (policy.refuseFilePaths)

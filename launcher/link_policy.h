@@ -1,16 +1,9 @@
 // An administrator's narrowing of what links may do, from the [Policy] section of launcher.ini. Links
 // come from any web page or mail that can start the launcher; the link language itself lets them open,
 // create and search whatever the user may. A policy names what is allowed; a key that is not written
-// restricts nothing, and without the section every link behaves as it always has.
-//
-//   [Policy]
-//   AllowedCommands=edit, nav             new, edit, view, nav
-//   AllowedTables=ADDRESS, APPOINTMENT    tables of new and edit links (segment 3)
-//   AllowedComponents=pQXRoxList.QXRoxList components of view links, and the list edit opens
-//   EditConditions=IdentifiersOnly        Any (default) or IdentifiersOnly: edit only by 0x identifier
-//   MaxLinkLength=2000                    characters of the whole link
-//   RefuseValues=FilePaths, BidiControls  values of new and view items that are UNC paths or file:
-//                                         URLs; values holding Unicode bidirectional controls
+// restricts nothing, and without the section every link behaves as it always has. The keys and their
+// values: docs/deploy.md, "What links may do: the [Policy] section"; the lines DescribeLinkPolicy writes say the
+// same for a policy in force.
 //
 // Words are compared ignoring ASCII case. A value the launcher cannot read refuses every link, so that
 // a typing error never opens what the administrator meant to close.
@@ -21,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "launcher/call_link.h"
 
 inline constexpr char16_t kPolicySection[] = u"Policy";
 
@@ -69,7 +64,8 @@ LinkPolicy ParseLinkPolicy(const std::function<std::u16string(std::u16string_vie
 
 // The first rule that refuses the link, if any; looks at what every command hands the CRM before it
 // connects. A link too short to name a command is left to the launcher's own answer.
-std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, std::u16string_view link);
+// The length limit judges the link's text as given.
+std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, const CallLink& link);
 // Whether a component that a command opens on its own (the record list of an edit link) is allowed.
 std::optional<PolicyRefusal> CheckComponentPolicy(const LinkPolicy& policy, std::u16string_view component);
 

@@ -5,13 +5,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "base/text.h"
+#include "launcher/link_policy.h"
 
 namespace {
 
 using namespace calllink;
 namespace fs = std::filesystem;
+
+// The OK lines doctor writes for a policy of these keys: each line DescribeLinkPolicy gives for it.
+std::string RulesInForce(const std::map<std::u16string_view, std::u16string>& keys) {
+  const LinkPolicy policy = ParseLinkPolicy([&keys](std::u16string_view key) {
+    const auto found = keys.find(key);
+    return found == keys.end() ? std::u16string() : found->second;
+  });
+  std::string out;
+  for (const std::u16string& line : DescribeLinkPolicy(policy)) out += "OK    Policy: " + Utf16ToUtf8(line) + "\n";
+  return out;
+}
 
 TEST(DoctorPolicy, ListsEachRuleInForceAndFailsOnAValueTheLauncherCannotRead) {
   const fs::path dir = fs::temp_directory_path() / ("calllink_doctor_policy_" + std::to_string(getpid()));
@@ -27,16 +40,14 @@ TEST(DoctorPolicy, ListsEachRuleInForceAndFailsOnAValueTheLauncherCannotRead) {
       {"[Policy]\nAllowedCommands=\nEditConditions=any\n",
        "OK    Policy: none, links may use every command, table and component\ndoctor: 0 FAIL, 0 WARN\n"},
       {"[policy]\nallowedcommands=edit\neditconditions=IdentifiersOnly\n",
-       "OK    Policy: from $INI\n"
-       "OK    Policy: AllowedCommands=edit: links of other commands are refused\n"
-       "OK    Policy: EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only\n"
-       "doctor: 0 FAIL, 0 WARN\n"},
+       "OK    Policy: from $INI\n" +
+           RulesInForce({{u"AllowedCommands", u"edit"}, {u"EditConditions", u"IdentifiersOnly"}}) +
+           "doctor: 0 FAIL, 0 WARN\n"},
       {"[Policy]\nAllowedCommands=edit\nMaxLinkLength=lots\n",
        "OK    Policy: from $INI\n"
        "FAIL  Policy: MaxLinkLength=lots cannot be read, so the launcher refuses every link; see docs/deploy.md "
-       "for the keys and their values\n"
-       "OK    Policy: AllowedCommands=edit: links of other commands are refused\n"
-       "doctor: 1 FAIL, 0 WARN\n"},
+       "for the keys and their values\n" +
+           RulesInForce({{u"AllowedCommands", u"edit"}}) + "doctor: 1 FAIL, 0 WARN\n"},
   };
   for (const Case& c : cases) {
     std::ofstream(dir / "launcher.ini", std::ios::binary) << c.ini;

@@ -18,7 +18,7 @@ LinkPolicy Policy(const std::map<std::u16string, std::u16string>& keys) {
 
 // The rule that refuses the link, or "" when the policy allows it.
 std::string RuleFor(const LinkPolicy& policy, std::u16string_view link) {
-  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, link);
+  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, ParseCallLink(link));
   return refusal ? Utf16ToUtf8(refusal->rule) : "";
 }
 
@@ -77,6 +77,17 @@ TEST(LinkPolicy, RefusesByTheFirstRuleThatNamesTheLink) {
       {{{u"RefuseValues", u"BidiControls"}}, u"x://new/ADDRESS?NAME=M%25C3%25BCller", ""},
       {{{u"RefuseValues", u"BidiControls"}}, u"x://new/ADDRESS?NAME=%5C%5Chost", ""},
       {{{u"RefuseValues", u"FilePaths"}}, u"x://edit/ADDRESS/NAME='%5C%5Chost'", ""},
+      // A list link: its word, its table, the list component it opens, and always a condition.
+      {intranet, u"x://list/ADDRESS/0x01", "AllowedCommands"},
+      {{{u"AllowedCommands", u"edit, LIST"}}, u"x://list/ADDRESS/CITY='Kiel'", ""},
+      {{{u"AllowedTables", u"ADDRESS"}}, u"x://list/address/CITY='Kiel'", ""},
+      {{{u"AllowedTables", u"ADDRESS"}}, u"x://list/DOCUMENT/1=1", "AllowedTables"},
+      {{{u"AllowedComponents", u"pQXRoxList.QXRoxList"}}, u"x://list/ADDRESS/1=1", ""},
+      {{{u"AllowedComponents", u"pKvoxCalendar.KvoxCalendarView"}}, u"x://list/ADDRESS/1=1", "AllowedComponents"},
+      {{{u"EditConditions", u"IdentifiersOnly"}}, u"x://list/ADDRESS/CITY='Kiel'", "EditConditions"},
+      {{{u"EditConditions", u"IdentifiersOnly"}}, u"x://list/ADDRESS/0x01", "EditConditions"},
+      {{{u"EditConditions", u"IdentifiersOnly"}}, u"x://list/ADDRESS", "EditConditions"},
+      {{{u"RefuseValues", u"FilePaths"}}, u"x://list/ADDRESS/NAME='%5C%5Chost'", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(RuleFor(Policy(c.keys), c.link), c.rule) << Utf16ToUtf8(c.link);
 }
@@ -115,7 +126,7 @@ TEST(LinkPolicy, DescribesEachRuleInForce) {
                                     {u"RefuseValues", u"bidicontrols"}});
   const std::vector<std::u16string> expected = {
       u"AllowedCommands=edit, nav: links of other commands are refused",
-      u"EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only",
+      u"EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only, list links are refused",
       u"MaxLinkLength=2000: longer links are refused",
       u"RefuseValues=BidiControls: values holding Unicode bidirectional controls are refused"};
   EXPECT_EQ(DescribeLinkPolicy(policy), expected);

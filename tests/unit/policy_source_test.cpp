@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "launcher/call_link.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ platform::PolicyRegistryValue Other(std::u16string name, std::u16string type) {
 }
 
 std::string RuleFor(const LinkPolicy& policy, std::u16string_view link) {
-  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, link);
+  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, ParseCallLink(link));
   return refusal ? Utf16ToUtf8(refusal->rule) : "";
 }
 
