@@ -10,8 +10,9 @@
 
 // The component of that name, or null when the CRM has none.
 ComPtr<IUnknown> CreateComponent(ICrmApplication& app, std::u16string_view name);
-// Raises a shown component above the other windows.
-void BringToFront(ICrmPresentationService& component);
+// Raises a shown form or view above the other windows.
+void BringToFront(ICrmForm& form);
+void BringToFront(ICrmView& view);
 
 enum class ViewOpening { kOpened, kNotFound };
 // Opens the stored view with the identifier "0x..."; kNotFound when the identifier is malformed or no
