@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "calllink/doctor_packages.h"
 #include "calllink/explanation_text.h"
 #include "calllink/paths.h"
 #include "calllink/scheme.h"
@@ -10,9 +11,11 @@
 #include "calllink/shell_command.h"
 #include "crm/connect.h"
 #include "launcher/ini_path.h"
+#include "launcher/policy_source.h"
 #include "logging/logger.h"
 #include "platform/com_apartment.h"
 #include "platform/file_system.h"
+#include "platform/policy_registry.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
 
@@ -218,6 +221,16 @@ std::vector<Check> CheckSchemes(std::u16string_view launcherPath) {
       if (OwnerOf(otherKey, launcherPath) == Owner::kAnother)
         registration.otherProgramsCommand = otherKey.command.value_or(u"");
       checks.push_back(CheckSchemeRegistration(registration, launcherPath));
+      // The user's key wins over the machine's: a copy of the launcher registered per user is the one
+      // clicked links start.
+      if (!machineWide && OwnerOf(otherKey, launcherPath) == Owner::kUs) {
+        const std::u16string userProgram = ProgramOf(key.command.value_or(u""));
+        const std::u16string machineProgram = ProgramOf(otherKey.command.value_or(u""));
+        if (!SamePath(userProgram, machineProgram))
+          checks.push_back(CheckShadowedScheme(
+              scheme, userProgram, machineProgram,
+              platform::ReadPolicyKey(platform::PolicyHive::kMachine, kPolicyRegistryKey).has_value()));
+      }
     }
   }
   if (checks.empty()) {

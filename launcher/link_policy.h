@@ -19,6 +19,22 @@
 
 inline constexpr char16_t kPolicySection[] = u"Policy";
 
+// The policy's keys, and how Group Policy stores each (policy_source.h): the one list that the reader,
+// doctor and the administrative templates (installer/PolicyDefinitions) are held to by the tests.
+enum class PolicyKeyType {
+  kText,    // REG_SZ
+  kNumber,  // REG_DWORD
+};
+struct PolicyKey {
+  std::u16string_view name;
+  PolicyKeyType type;
+};
+inline constexpr PolicyKey kPolicyKeys[] = {
+    {u"AllowedCommands", PolicyKeyType::kText},   {u"AllowedTables", PolicyKeyType::kText},
+    {u"AllowedComponents", PolicyKeyType::kText}, {u"EditConditions", PolicyKeyType::kText},
+    {u"MaxLinkLength", PolicyKeyType::kNumber},   {u"RefuseValues", PolicyKeyType::kText},
+};
+
 struct LinkPolicy {
   // Empty: not written, no restriction.
   std::vector<std::u16string> allowedCommands;

@@ -1,12 +1,20 @@
-// The administrator's link policy of this process: read from launcher.ini at start-up, consulted before
-// a link's command runs and by a command that opens a component of its own accord.
+// The administrator's link policy of this process: read at start-up (from Group Policy's key, else from
+// launcher.ini; policy_source.h), consulted before a link's command runs and by a command that opens a
+// component of its own accord.
 #pragma once
 
 #include <string_view>
 
 #include "launcher/link_policy.h"
+#include "launcher/policy_source.h"
 
-// The policy of an INI file (none without the file or the section).
+// The policy of an INI file's [Policy] section (none without the file or the section), Group Policy
+// aside.
+LinkPolicy ReadIniLinkPolicy(std::u16string_view iniPath);
+
+// The policy a launcher with this INI obeys, and where it comes from.
+PolicyInEffect ReadPolicyInEffect(std::u16string_view iniPath);
+// Its policy alone.
 LinkPolicy ReadLinkPolicy(std::u16string_view iniPath);
 
 // Replaces the policy in force (start-up, and tests); without a call no link is restricted.

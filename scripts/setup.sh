@@ -14,6 +14,8 @@ packages=(
   mingw-w64-tools                  # widl: the CRM server's type library, which the universal marshaler reads
   imagemagick                      # pictures of the message boxes under Wine (scripts/box_pictures.sh: import, identify)
   wixl msitools                    # the MSI installer (wixl) and reading its tables (msiinfo)
+  osslsigncode openssl             # Authenticode signatures of the programs and MSIs, a throw-away test certificate
+  libxml2-utils                    # xmllint: the Group Policy templates' check
   locales                          # the German locale definitions the Wine tests generate
   python3                          # whole-process timing (bench/interleaved_timing.py) and the benchmark tables
   libcurl4-openssl-dev             # benchmarks: libcurl as the percent-decoding peer

@@ -20,6 +20,17 @@ cmake --preset web "$strict" >/dev/null
 cmake --build --preset web -j"$jobs"
 echo "   the page: $PWD/build/web/web/calllink-workbench.html"
 
+echo "== A throw-away test certificate: the Windows builds sign every shipped file with it"
+signing=$PWD/build/test-signing
+bash scripts/signatures.sh test-certificate "$signing"
+export LAUNCHER_SIGN_PFX=$signing/test.pfx
+LAUNCHER_SIGN_PASSWORD=$(cat "$signing/password")
+export LAUNCHER_SIGN_PASSWORD
+# What an earlier run built was signed with its own certificate (or not at all): made and signed again.
+for build in build/windows build/windows-x86; do
+  bash scripts/signatures.sh list "$build" | while read -r file; do rm -f "$file"; done
+done
+
 echo "== Windows build (mingw-w64)"
 cmake --preset windows "$strict" >/dev/null
 cmake --build --preset windows -j"$jobs"
@@ -27,6 +38,13 @@ cmake --build --preset windows -j"$jobs"
 echo "== 32-bit Windows build (mingw-w64 i686): the x86 launcher, calllink and MSI, and the 32-bit reference CRM"
 cmake --preset windows-x86 "$strict" >/dev/null
 cmake --build --preset windows-x86 -j"$jobs"
+
+echo "== Signatures of every shipped file, checked against the test certificate (osslsigncode verify)"
+unset LAUNCHER_SIGN_PFX LAUNCHER_SIGN_PASSWORD
+bash scripts/signatures.sh verify "$signing/cert.pem" build/windows build/windows-x86
+
+echo "== The Group Policy templates as the Windows build ships them (xmllint)"
+bash installer/PolicyDefinitions/check_templates.sh build/windows/PolicyDefinitions
 
 echo "== POSIX build and tests (the Wine suite runs the Windows builds)"
 cmake --preset native "$strict" -DLAUNCHER_WINDOWS_BUILD_DIR="$PWD/build/windows" \

@@ -40,9 +40,11 @@ TEST(DoctorPolicy, ListsEachRuleInForceAndFailsOnAValueTheLauncherCannotRead) {
       {"[Policy]\nAllowedCommands=\nEditConditions=any\n",
        "OK    Policy: none, links may use every command, table and component\ndoctor: 0 FAIL, 0 WARN\n"},
       {"[policy]\nallowedcommands=edit\neditconditions=IdentifiersOnly\n",
-       RulesInForce({{u"AllowedCommands", u"edit"}, {u"EditConditions", u"IdentifiersOnly"}}) +
+       "OK    Policy: from $INI\n" +
+           RulesInForce({{u"AllowedCommands", u"edit"}, {u"EditConditions", u"IdentifiersOnly"}}) +
            "doctor: 0 FAIL, 0 WARN\n"},
       {"[Policy]\nAllowedCommands=edit\nMaxLinkLength=lots\n",
+       "OK    Policy: from $INI\n"
        "FAIL  Policy: MaxLinkLength=lots cannot be read, so the launcher refuses every link; see docs/deploy.md "
        "for the keys and their values\n" +
            RulesInForce({{u"AllowedCommands", u"edit"}}) + "doctor: 1 FAIL, 0 WARN\n"},
@@ -50,10 +52,38 @@ TEST(DoctorPolicy, ListsEachRuleInForceAndFailsOnAValueTheLauncherCannotRead) {
   for (const Case& c : cases) {
     std::ofstream(dir / "launcher.ini", std::ios::binary) << c.ini;
     const std::vector<Check> checks = CheckPolicy(Utf8ToUtf16((dir / "launcher").string()));
-    EXPECT_EQ(Utf16ToUtf8(FormatChecks(checks)), c.report) << c.ini;
+    std::string report = c.report;
+    if (const std::size_t at = report.find("$INI"); at != std::string::npos)
+      report.replace(at, 4, (dir / "launcher.ini").string());
+    EXPECT_EQ(Utf16ToUtf8(FormatChecks(checks)), report) << c.ini;
     EXPECT_EQ(AnyFailed(checks), c.report.find("FAIL  ") != std::string::npos);
   }
   fs::remove_all(dir);
+}
+
+TEST(DoctorPolicy, NamesGroupPolicyAsTheSourceEvenWhenItRestrictsNothing) {
+  const std::u16string source = u"Group Policy (HKLM\\Software\\Policies\\Tarnvik\\Launcher)";
+  struct Case {
+    std::vector<platform::PolicyRegistryValue> values;
+    std::string report;
+  };
+  const std::string from =
+      "OK    Policy: from Group Policy (HKLM\\Software\\Policies\\Tarnvik\\Launcher), which every copy of the "
+      "launcher obeys; launcher.ini's [Policy] is not read\n";
+  const Case cases[] = {
+      {{}, from + "OK    Policy: none, links may use every command, table and component\ndoctor: 0 FAIL, 0 WARN\n"},
+      {{{u"AllowedCommands", platform::PolicyRegistryValue::Kind::kText, u"edit", 0}},
+       from + "OK    Policy: AllowedCommands=edit: links of other commands are refused\ndoctor: 0 FAIL, 0 WARN\n"},
+      {{{u"MaxLinkLength", platform::PolicyRegistryValue::Kind::kText, u"2000", 0}},
+       from + "FAIL  Policy: MaxLinkLength=2000 (REG_SZ) cannot be read, so the launcher refuses every link; see "
+              "docs/deploy.md for the keys and their values\ndoctor: 1 FAIL, 0 WARN\n"},
+  };
+  for (const Case& c : cases) {
+    const PolicyInEffect inEffect{PolicySource::kMachineGroupPolicy, source,
+                                  ParsePolicyValues({c.values, std::nullopt})};
+    const std::vector<Check> checks = CheckPolicy(inEffect);
+    EXPECT_EQ(Utf16ToUtf8(FormatChecks(checks)), c.report);
+  }
 }
 
 }  // namespace

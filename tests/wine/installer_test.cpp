@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -23,6 +25,9 @@
 
 #ifndef LAUNCHER_VERSION
 #define LAUNCHER_VERSION ""
+#endif
+#ifndef LAUNCHER_SOURCE_DIR
+#define LAUNCHER_SOURCE_DIR "."
 #endif
 #ifndef WIXL_PROGRAM
 #define WIXL_PROGRAM "wixl"
@@ -318,6 +323,26 @@ TEST_P(InstallerPackageTest, InstalledPerMachineClickedLinksStartTheLauncherAndU
   const wine::RunResult run = Click(scheme + "://edit/ADDRESS/0xAD000000000000000000000000000001", afterwards);
   EXPECT_TRUE(run.boxes.empty()) << run.diagnostics;
   EXPECT_FALSE(fs::exists(afterwards / "journal.jsonl")) << "the shell still started the launcher";
+  // The user's INI goes with the test: left in the folder, doctor of the next installation (the other
+  // package's folder) would rightly warn of it.
+  fs::remove_all(folder);
+}
+
+// A scheme of Windows or the browsers: the package's own check (its custom action DLL, found by its
+// entry point's plain name in the 32-bit package too) refuses it before anything is written.
+TEST_P(InstallerPackageTest, RefusesASchemeOfWindowsOrTheBrowsers) {
+  const std::string before = Export("HKLM\\Software\\Classes\\mailto", root_);
+  const fs::path log = root_ / "refused.log";
+  const ProcessResult install =
+      Msiexec("/i", {"ALLUSERS=1", "SCHEME=mailto", "/l*v", wine::WindowsPath(log)}, MsiPath(package_));
+  // Windows Installer answers 1603 (ERROR_INSTALL_FAILURE); Wine's msiexec another code than 0.
+  EXPECT_NE(install.exitCode, 0) << install.stdoutText << install.stderrText;
+  EXPECT_FALSE(fs::exists(DriveC() / package_.programFiles / kInstallFolder / "launcher.exe"));
+  EXPECT_EQ(Export("HKLM\\Software\\Classes\\mailto", root_), before);
+  std::string logText = ReadText(log);
+  std::erase(logText, '\0');
+  EXPECT_NE(logText.find("The Tarnvik launcher cannot be installed for the scheme SCHEME=mailto"), std::string::npos)
+      << logText.substr(0, 4000);
 }
 
 // An installation of one package replaced by the other of the same version: the scheme kept, the
@@ -331,11 +356,31 @@ TEST_F(InstallerTest, TheX86AndX64PackagesReplaceEachOther) {
 
   ProcessResult result = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + scheme}, MsiPath(x64));
   ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
-  std::ofstream(DriveC() / x64.programFiles / kInstallFolder / "launcher.ini") << "[Logging]\r\nLevel=DEBUG\r\n";
+  const std::string ini = "[Logging]\r\nLevel=DEBUG\r\n[Policy]\r\nAllowedCommands=edit\r\n";
+  std::ofstream(DriveC() / x64.programFiles / kInstallFolder / "launcher.ini", std::ios::binary) << ini;
 
-  result = Msiexec("/i", {"ALLUSERS=1"}, MsiPath(x86));
+  const fs::path log = root_ / "switch.log";
+  result = Msiexec("/i", {"ALLUSERS=1", "/l*v", wine::WindowsPath(log)}, MsiPath(x86));
   ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
   const fs::path folder = DriveC() / x86.programFiles / kInstallFolder;
+  // The INI and its policy went with the launcher, and the install log says so.
+  EXPECT_EQ(ReadText(folder / "launcher.ini"), ini);
+  EXPECT_FALSE(fs::exists(DriveC() / x64.programFiles / kInstallFolder / "launcher.ini"));
+  std::string logText = ReadText(log);
+  std::erase(logText, '\0');  // a log in UTF-16
+  const std::string carried = "Tarnvik launcher: launcher.ini carried over from C:\\" + x64.programFiles + "\\" +
+                              kInstallFolder + "\\launcher.ini to C:\\" + x86.programFiles + "\\" + kInstallFolder +
+                              "\\launcher.ini";
+  EXPECT_NE(logText.find(carried), std::string::npos) << carried;
+  // The old folder went with its last file. A launcher.ini there again (put back by hand, say): doctor
+  // names it.
+  EXPECT_FALSE(fs::exists(DriveC() / x64.programFiles / kInstallFolder));
+  fs::create_directories(DriveC() / x64.programFiles / kInstallFolder);
+  std::ofstream(DriveC() / x64.programFiles / kInstallFolder / "launcher.ini", std::ios::binary) << ini;
+  const ProcessResult doctor = Wine({"C:\\" + x86.programFiles + "\\" + kInstallFolder + "\\calllink.exe", "doctor"});
+  const std::string leftOver =
+      "WARN  launcher.ini is left in C:\\" + x64.programFiles + "\\" + kInstallFolder + ", where no launcher reads it";
+  EXPECT_NE(doctor.stdoutText.find(leftOver), std::string::npos) << doctor.stdoutText;
   EXPECT_EQ(RegistryValue(command), "\"C:\\" + x86.programFiles + "\\" + kInstallFolder + "\\launcher.exe\" \"%1\"");
   EXPECT_TRUE(fs::exists(folder / "launcher.exe"));
   EXPECT_FALSE(fs::exists(DriveC() / x64.programFiles / kInstallFolder / "launcher.exe"));
@@ -348,7 +393,8 @@ TEST_F(InstallerTest, TheX86AndX64PackagesReplaceEachOther) {
   EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\" + scheme));
   EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\Tarnvik.Launcher"));
   EXPECT_FALSE(ProductInstalled(MsiPath(x86), "x86"));
-  fs::remove_all(DriveC() / x64.programFiles / kInstallFolder);  // the user's INI, which stays
+  fs::remove_all(DriveC() / x64.programFiles / kInstallFolder);
+  fs::remove_all(folder);  // the user's INI, which stays
 }
 
 TEST_P(InstallerPackageTest, InstalledPerUserTheFilesAndKeysAreTheUsers) {
@@ -385,7 +431,8 @@ fs::path NewerMsi(const fs::path& folder) {
   const fs::path msi = folder / "launcher-99.0.0-x64.msi";
   ProcessSpec command;
   command.program = WIXL_PROGRAM;
-  command.arguments = {"--arch", "x64", "--define", "Version=99.0.0", "--define", "Arch=x64"};
+  command.arguments = {"--arch",   "x64",      "--define", "Version=99.0.0",
+                       "--define", "Arch=x64", "--define", "ProductCode=6E1D3A0B-9C4F-5A27-8E61-2B7D0C9F4A99"};
   command.arguments.insert(command.arguments.end(), {"--output", msi.string(), "launcher.wxs"});
   command.workingDirectory = wine::CurrentSession().windowsBuildDir / "installer" / "stage";
   const ProcessResult result = RunProcess(command);
@@ -419,6 +466,155 @@ TEST_F(InstallerTest, ANewerVersionReplacesTheOlderOneAndKeepsItsScheme) {
   EXPECT_FALSE(fs::exists(folder / "launcher.exe"));
   EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\" + scheme));
   fs::remove(folder / "launcher.ini");
+}
+
+// ---------------------------------------------------------------- Group Policy
+
+constexpr char kPolicyRefused[] =
+    "Ihr Administrator hat diesen Aufruf-Link nicht freigegeben. Bitte wenden Sie sich an Ihren Administrator.";
+constexpr char kPolicyKey[] = "Software\\Policies\\Tarnvik\\Launcher";
+
+// Starts a launcher with a link as the shell would, directly (Wine's shell ignores a scheme registered
+// per user); the watcher reads its boxes.
+wine::RunResult StartLauncher(const fs::path& launcher, const std::string& link, const fs::path& caseDir) {
+  fs::create_directories(caseDir);
+  wine::Run run;
+  run.program = launcher;
+  run.commandLine = "\"" + wine::WindowsPath(launcher) + "\" \"" + link + "\"";
+  run.environment =
+      RefcrmVariables(wine::WindowsPath(caseDir / "crm.db"), wine::WindowsPath(caseDir / "journal.jsonl"));
+  run.workingDirectory = caseDir;
+  return wine::RunWatched(run);
+}
+
+void AddPolicy(const std::string& hive, const std::string& name, const std::string& type, const std::string& data) {
+  const ProcessResult result =
+      Wine({"reg", "add", hive + "\\" + kPolicyKey, "/v", name, "/t", type, "/d", data, "/f", "/reg:64"});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+}
+
+// An INI whose own [Policy] would allow the link, and a log in the case's folder.
+void WriteIni(const fs::path& folder, const fs::path& log, const std::string& policy) {
+  std::ofstream(folder / "launcher.ini", std::ios::binary)
+      << "[Logging]\r\nLevel=DEBUG\r\nFilePath=" << wine::WindowsPath(log) << "\r\n[Policy]\r\n"
+      << policy;
+}
+
+// The machine's Group Policy key binds the installed launcher (clicked) and a user's portable copy
+// registered for the scheme per user, whose INI says otherwise; so does the x86 launcher, which reads the
+// 64-bit view Group Policy writes. Without the machine key the user's key binds; without either, each
+// INI's [Policy] is in force again. doctor names the source each time.
+TEST_F(InstallerTest, GroupPolicyBindsTheInstalledLauncherAndAPortableCopyRegisteredPerUser) {
+  const std::string scheme = "tarnvikgp";
+  const wine::ScopedRegistryKey machinePolicy("HKLM\\Software\\Policies\\Tarnvik", "64", root_);
+  const wine::ScopedRegistryKey userPolicy("HKCU\\Software\\Policies\\Tarnvik", "64", root_);
+  const wine::ScopedRegistryKey userScheme("HKCU\\Software\\Classes\\" + scheme, "64", root_);
+  Wine({"reg", "delete", "HKLM\\Software\\Policies\\Tarnvik", "/f", "/reg:64"});
+  Wine({"reg", "delete", "HKCU\\Software\\Policies\\Tarnvik", "/f", "/reg:64"});
+
+  ProcessResult result = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + scheme});
+  ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  const fs::path installed = DriveC() / "Program Files" / kInstallFolder;
+  EXPECT_TRUE(fs::exists(installed / "PolicyDefinitions" / "Tarnvik.admx"));
+  EXPECT_TRUE(fs::exists(installed / "PolicyDefinitions" / "en-US" / "Tarnvik.adml"));
+  EXPECT_TRUE(fs::exists(installed / "PolicyDefinitions" / "de-DE" / "Tarnvik.adml"));
+  WriteIni(installed, root_ / "installed.log", "AllowedCommands=edit, new, view, nav\r\n");
+
+  const fs::path portable = root_ / "portable";
+  fs::create_directories(portable);
+  for (const char* program : {"launcher/launcher.exe", "calllink/calllink.exe"})
+    fs::copy_file(wine::CurrentSession().windowsBuildDir / program, portable / fs::path(program).filename());
+  WriteIni(portable, root_ / "portable.log", "AllowedCommands=edit\r\n");
+  result = Wine({wine::WindowsPath(portable / "calllink.exe"), "register", "--scheme", scheme});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  std::vector<fs::path> copies = {portable / "launcher.exe"};
+  if (!wine::X86BuildDir().empty()) {
+    fs::create_directories(root_ / "portable-x86");
+    fs::copy_file(wine::X86BuildDir() / "launcher" / "launcher.exe", root_ / "portable-x86" / "launcher.exe");
+    WriteIni(root_ / "portable-x86", root_ / "portable-x86.log", "AllowedCommands=edit\r\n");
+    copies.push_back(root_ / "portable-x86" / "launcher.exe");
+  }
+
+  const std::string edit = scheme + "://edit/ADDRESS/0xAD000000000000000000000000000001";
+  const std::string refusedLine =
+      "ERROR - Die Richtlinie erlaubt diesen Aufruf-Link nicht (AllowedCommands): der Befehl \"edit\"";
+  const auto expectRefused = [&](const wine::RunResult& run, const fs::path& caseDir, const fs::path& log) {
+    EXPECT_EQ(run.boxes, std::vector<std::string>{kPolicyRefused}) << run.diagnostics;
+    EXPECT_FALSE(fs::exists(caseDir / "journal.jsonl")) << "the refused link reached the CRM";
+    EXPECT_NE(ReadText(log).find(refusedLine), std::string::npos) << ReadText(log);
+  };
+  const auto doctorSays = [&](const fs::path& folder, const std::string& line) {
+    const ProcessResult doctor = Wine({wine::WindowsPath(folder / "calllink.exe"), "doctor"});
+    EXPECT_NE(doctor.stdoutText.find(line), std::string::npos) << line << "\nin:\n" << doctor.stdoutText;
+  };
+
+  // The machine's key: text and number values.
+  AddPolicy("HKLM", "AllowedCommands", "REG_SZ", "nav");
+  AddPolicy("HKLM", "MaxLinkLength", "REG_DWORD", "200");
+  {
+    SCOPED_TRACE("machine key, installed launcher clicked");
+    const wine::RunResult click = Click(edit, root_ / "installed");
+    expectRefused(click, root_ / "installed", root_ / "installed.log");
+  }
+  for (const fs::path& copy : copies) {
+    SCOPED_TRACE("machine key, " + copy.string());
+    const fs::path caseDir = copy.parent_path() / "machine";
+    expectRefused(StartLauncher(copy, edit, caseDir), caseDir, copy.parent_path().string() + ".log");
+  }
+  {
+    SCOPED_TRACE("machine key, MaxLinkLength as REG_DWORD");
+    const fs::path caseDir = root_ / "long";
+    const wine::RunResult run =
+        StartLauncher(portable / "launcher.exe", scheme + "://nav/" + std::string(200, 'a'), caseDir);
+    EXPECT_EQ(run.boxes, std::vector<std::string>{kPolicyRefused}) << run.diagnostics;
+    EXPECT_NE(ReadText(root_ / "portable.log").find("(MaxLinkLength): der Link hat 216 Zeichen, erlaubt sind 200"),
+              std::string::npos)
+        << ReadText(root_ / "portable.log");
+  }
+  const std::string fromMachine =
+      "OK    Policy: from Group Policy (HKLM\\Software\\Policies\\Tarnvik\\Launcher), which every copy of the "
+      "launcher obeys; launcher.ini's [Policy] is not read\n"
+      "OK    Policy: AllowedCommands=nav: links of other commands are refused\n"
+      "OK    Policy: MaxLinkLength=200: longer links are refused\n";
+  doctorSays(installed, fromMachine);
+  doctorSays(portable, fromMachine);
+  // The user's registration of the copy wins over the machine's; the machine's policy binds that copy.
+  const std::string shadows = "WARN  scheme " + scheme + ": the user's registration (HKCU\\Software\\Classes\\" +
+                              scheme + ") shadows the machine's (HKLM\\Software\\Classes\\" + scheme +
+                              "): clicked links start " + wine::WindowsPath(portable / "launcher.exe") +
+                              ", not C:\\Program Files\\" + kInstallFolder + "\\launcher.exe; ";
+  doctorSays(installed, shadows + "Group Policy (HKLM\\Software\\Policies\\Tarnvik\\Launcher) binds that copy too\n");
+
+  // The user's key, where the machine has none.
+  Wine({"reg", "delete", "HKLM\\Software\\Policies\\Tarnvik", "/f", "/reg:64"});
+  AddPolicy("HKCU", "AllowedCommands", "REG_SZ", "view");
+  {
+    SCOPED_TRACE("user key, portable copy");
+    const fs::path caseDir = root_ / "user";
+    expectRefused(StartLauncher(portable / "launcher.exe", edit, caseDir), caseDir, root_ / "portable.log");
+  }
+  doctorSays(portable, "OK    Policy: from Group Policy (HKCU\\Software\\Policies\\Tarnvik\\Launcher)");
+
+  // Neither: each INI again. The portable copy's allows edit and reaches the CRM; it refuses nav.
+  Wine({"reg", "delete", "HKCU\\Software\\Policies\\Tarnvik", "/f", "/reg:64"});
+  {
+    SCOPED_TRACE("no key, the INI's policy");
+    const fs::path caseDir = root_ / "ini";
+    const wine::RunResult run = StartLauncher(portable / "launcher.exe", edit, caseDir);
+    EXPECT_TRUE(run.boxes.empty()) << run.diagnostics;
+    EXPECT_NE(ReadText(caseDir / "journal.jsonl").find("ICrmForm.OpenRecord"), std::string::npos);
+    const wine::RunResult nav = StartLauncher(portable / "launcher.exe", scheme + "://nav/Sales", root_ / "ini-nav");
+    EXPECT_EQ(nav.boxes, std::vector<std::string>{kPolicyRefused}) << nav.diagnostics;
+  }
+  doctorSays(installed, shadows + "no machine Group Policy binds it");
+  doctorSays(portable, "OK    Policy: from " + wine::WindowsPath(portable / "launcher.ini") +
+                           "\nOK    Policy: AllowedCommands=edit: links of other commands are refused\n");
+
+  result = Wine({wine::WindowsPath(portable / "calllink.exe"), "unregister", "--scheme", scheme});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  result = Msiexec("/x", {});
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  fs::remove(installed / "launcher.ini");
 }
 
 // A copy run without the MSI: calllink writes the same keys for the launcher beside it, and touches no
@@ -670,6 +866,31 @@ TEST_P(PackageTablesTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGiven
   // The check of SCHEME runs after the folder is final and before anything is written.
   EXPECT_NE(sequence.find("CheckScheme\tNOT REMOVE~=\"ALL\"\t1010"), std::string::npos) << sequence;
   EXPECT_NE(actions.find("CheckScheme\t"), std::string::npos) << actions;
+
+  // Each action where it belongs, in both sequences (wixl moves or drops one placed relative to another).
+  for (const char* name : {"InstallExecuteSequence", "InstallUISequence"}) {
+    SCOPED_TRACE(name);
+    std::map<std::string, int> at;
+    std::istringstream rows(table(name));
+    for (std::string row; std::getline(rows, row);) {
+      const std::size_t last = row.rfind('\t');
+      if (last != std::string::npos && std::isdigit(static_cast<unsigned char>(row[last + 1])))
+        at[row.substr(0, row.find('\t'))] = std::stoi(row.substr(last + 1));
+    }
+    for (const char* action : {"AppSearch", "SchemeFromInstallation", "SchemeDefault", "PerUserFolder", "CostFinalize"})
+      ASSERT_TRUE(at.count(action)) << action;
+    EXPECT_LT(at["AppSearch"], at["SchemeFromInstallation"]);
+    EXPECT_LT(at["SchemeFromInstallation"], at["SchemeDefault"]);
+    EXPECT_LT(at["SchemeDefault"], at["CostFinalize"]);
+    EXPECT_LT(at["AppSearch"], at["PerUserFolder"]);
+    EXPECT_LT(at["PerUserFolder"], at["CostFinalize"]);
+    if (std::string(name) == "InstallExecuteSequence") {
+      EXPECT_LT(at["CostFinalize"], at["CheckScheme"]);
+      EXPECT_LT(at["CheckScheme"], at["InstallValidate"]);
+      ASSERT_TRUE(at.count("CarryIniOver"));
+      EXPECT_GT(at["CarryIniOver"], at["InstallFinalize"]);
+    }
+  }
 }
 
 // The two packages as Windows Installer tells them apart: the platform in the summary, the program folder
@@ -705,7 +926,15 @@ TEST_P(PackageTablesTest, EachIsAPackageOfItsOwnPlatformAndReplacesTheOther) {
         << row;
     EXPECT_EQ((std::stoi(fields[3]) & 256) != 0, x64) << row << " (msidbComponentAttributes64bit)";
   }
-  EXPECT_EQ(count, 6);
+  EXPECT_EQ(count, 9);
+
+  // The codes docs/deploy.md gives a distribution tool are this build's: fixed per version and processor.
+  const std::string product = ProductCode(msi);
+  EXPECT_NE(product, "(none)");
+  const std::string docs = ReadText(fs::path(LAUNCHER_SOURCE_DIR) / "docs" / "deploy.md");
+  const std::string row = "| " LAUNCHER_VERSION " | `launcher-" LAUNCHER_VERSION "-" + package.arch + ".msi` | `" +
+                          product + "` | `{81FDE93A-7AF1-4E83-AA4B-0B97FC359627}` |";
+  EXPECT_NE(docs.find(row), std::string::npos) << row << " is not in docs/deploy.md";
 
   const std::string upgrade = table("Upgrade");
   EXPECT_NE(
