@@ -207,17 +207,32 @@ std::string LostDisplayCause(const Session& session) {
   return "";
 }
 
+namespace {
+
+// A wineserver holds its server folder's lock file open (and locked) for as long as it runs. Its working
+// folder is no sign: it changes to the prefix while it saves the registry.
+bool HoldsLockIn(const fs::path& process, const char* serverFolder) {
+  std::error_code error;
+  for (fs::directory_iterator it(process / "fd", error), end; !error && it != end; it.increment(error)) {
+    std::error_code linkError;
+    const fs::path target = fs::read_symlink(it->path(), linkError);
+    if (!linkError && target.filename() == "lock" && target.parent_path().filename() == serverFolder) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string LostWineserverCause(const Session& session) {
   const std::string prefix = Value(session, "WINEPREFIX");
   const std::string lost = "the Wine session `" + session.name + "` has lost its wineserver";
   struct stat info {};
   if (prefix.empty() || stat(prefix.c_str(), &info) != 0) return lost + " (no prefix " + prefix + ")";
-  // A wineserver works in the folder server-<device>-<inode> of the prefix it serves, in hexadecimal.
+  // A wineserver's folder is server-<device>-<inode> of the prefix it serves, in hexadecimal.
   char folder[64];
   std::snprintf(folder, sizeof folder, "server-%llx-%llx", static_cast<unsigned long long>(info.st_dev),
                 static_cast<unsigned long long>(info.st_ino));
-  // Looked for a few times over a second or two: a machine under load has been seen to show no wineserver
-  // for a moment that was there just before and after.
+  // Looked for a few times over a second or two, for a wineserver that is just being restarted.
   std::string seen;
   for (int attempt = 0; attempt < 10; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt / 3 + 20));
@@ -227,9 +242,9 @@ std::string LostWineserverCause(const Session& session) {
       const std::string pid = it->path().filename().string();
       if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
       if (!FirstLineOf(it->path() / "comm").starts_with("wineserver")) continue;
+      if (HoldsLockIn(it->path(), folder)) return "";
       std::error_code linkError;
       const fs::path folderOfServer = fs::read_symlink(it->path() / "cwd", linkError);
-      if (folderOfServer.filename() == folder) return "";
       seen += " " + pid + (linkError ? " (" + linkError.message() + ")" : " in " + folderOfServer.string()) + ";";
     }
     if (error) seen += " /proc: " + error.message() + ";";
