@@ -10,6 +10,7 @@
 #include "crm/crm_interfaces.h"
 #include "crm/statements.h"
 #include "launcher/command_texts.h"
+#include "launcher/line_checks.h"
 #include "launcher/messages.h"
 #include "launcher/nul_checks.h"
 #include "platform/com/safe_array.h"
@@ -90,7 +91,8 @@ void ExplainEdit(Explanation& e, const LinkPolicy& policy) {
   Call(e, "ICrmQuery.Open", {Text(part.statement), kTrue});
   Call(e, "ICrmForm.OpenRecord", {"{\"vt\":\"UI1[]\",\"v\":" + json::String(kRecordIdPlaceholder) + "}"},
        u"when exactly one record matches");
-  if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(policy, kCrmRecordListComponent)) {
+  if (std::optional<PolicyRefusal> refusal =
+          CheckComponentPolicy(policy, kCrmRecordListComponent, part.listParameters)) {
     e.warnings.push_back({"policy-refuses-record-list",
                           u"when several records match, the policy refuses the record list (" + refusal->rule +
                               u"), and the launcher shows the box \"" + kPolicyRefusedMessage + u"\"",
@@ -182,6 +184,14 @@ void ExplainNavigator(Explanation& e) {
 }
 
 void RouteLink(Explanation& e, const LinkPolicy& policy) {
+  const std::vector<std::u16string_view> split = SplitLink(e.link);
+  try {
+    RequireSingleLineTexts(split);
+  } catch (const Error&) {
+    // Shown with the segments, where the line break is.
+    e.segments.assign(split.begin(), split.end());
+    throw;
+  }
   if (std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, e.link)) {
     e.policyRefusal = refusal;
     Refuse(e, kPolicyRefusedMessage,

@@ -6,7 +6,9 @@
 
 #include "launcher/link_policy.h"
 
-// The policy of an INI file (none without the file or the section).
+// The policy of an INI file's [Policy] section (none without the file or the section). A file that exists
+// but cannot be read, even after a moment's retry, gives a policy that refuses every link, and the
+// reason goes to the debugger output.
 LinkPolicy ReadLinkPolicy(std::u16string_view iniPath);
 
 // Replaces the policy in force (start-up, and tests); without a call no link is restricted.

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/link_format.h"
 #include "base/text.h"
+#include "launcher/line_checks.h"
 #include "launcher/messages.h"
 #include "launcher/navigator_command.h"
 #include "launcher/policy_in_force.h"
@@ -18,11 +19,12 @@ namespace {
 
 void Route(std::u16string_view link, const LinkCommands& commands) {
   LogDebug(u"LaunchTarnvik: " + std::u16string(link));
+  const std::vector<std::u16string_view> segments = SplitLink(link);
+  RequireSingleLineTexts(segments);
   if (std::optional<PolicyRefusal> refusal = CheckLinkPolicy(PolicyInForce(), link)) {
     ReportPolicyRefusal(*refusal);
     return;
   }
-  const std::vector<std::u16string_view> segments = SplitLink(link);
   if (segments.size() < 4) {
     platform::ShowErrorBox(kInvalidLinkMessage);
     return;

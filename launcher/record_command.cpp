@@ -6,6 +6,7 @@
 #include "crm/connect.h"
 #include "crm/record_lookup.h"
 #include "crm/require_object.h"
+#include "crm/statements.h"
 #include "crm/views.h"
 #include "launcher/command_texts.h"
 #include "launcher/messages.h"
@@ -69,7 +70,9 @@ void EditRecord(ICrmApplication& app, ICrmForm& form, std::u16string_view table,
   } else if (lookup.count == 1) {
     ThrowIfFailed(form.OpenRecord(lookup.guid.Get()));
     BringToFront(form);
-  } else if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(PolicyInForce(), kCrmRecordListComponent)) {
+  } else if (std::optional<PolicyRefusal> refusal =
+                 CheckComponentPolicy(PolicyInForce(), kCrmRecordListComponent,
+                                      ComponentParameterText(RecordListParameterText(table, parameterText)))) {
     ReportPolicyRefusal(*refusal);
   } else {
     OpenRecordList(table, parameterText, app);

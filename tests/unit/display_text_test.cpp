@@ -20,8 +20,8 @@ TEST(LinkTextForBox, ShowsControlsSeparatorsAndBidiControlsAsEscapes) {
       {u"\u202Eexe.fdp\u202C", u"\\u202Eexe.fdp\\u202C"},
       {u"\u061C\u200E\u200F\u202A\u202B\u202D\u2066\u2067\u2068\u2069",
        u"\\u061C\\u200E\\u200F\\u202A\\u202B\\u202D\\u2066\\u2067\\u2068\\u2069"},
-      // Not controls: a zero-width joiner and an emoji stay as they are.
-      {u"a\u200Db\U0001F600", u"a\u200Db\U0001F600"},
+      // An emoji stays as it is; the zero-width joiner is invisible and is escaped.
+      {u"a\u200Db\U0001F600", u"a\\u200Db\U0001F600"},
   };
   for (const Case& c : cases) EXPECT_EQ(LinkTextForBox(c.text), c.shown);
 }

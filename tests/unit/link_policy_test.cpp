@@ -10,10 +10,9 @@
 namespace {
 
 LinkPolicy Policy(const std::map<std::u16string, std::u16string>& keys) {
-  return ParseLinkPolicy([&keys](std::u16string_view key) {
-    const auto found = keys.find(std::u16string(key));
-    return found == keys.end() ? std::u16string() : found->second;
-  });
+  std::vector<PolicyEntry> entries;
+  for (const auto& [key, value] : keys) entries.push_back({key, value});
+  return ParseLinkPolicy(entries);
 }
 
 // The rule that refuses the link, or "" when the policy allows it.
