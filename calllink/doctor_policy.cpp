@@ -33,7 +33,7 @@ bool IsCloseToPolicySection(std::u16string_view name) {
   std::u16string_view trimmed = name;
   while (!trimmed.empty() && trimmed.front() <= u' ') trimmed.remove_prefix(1);
   while (!trimmed.empty() && trimmed.back() <= u' ') trimmed.remove_suffix(1);
-  return EditDistance(trimmed, kPolicySection) <= 2;
+  return EditDistance(trimmed, kPolicySection) <= 2 || StartsWithIgnoringAsciiCase(trimmed, u"Polic");
 }
 
 std::vector<Check> CheckPolicy(std::u16string_view launcherPath) {

@@ -12,7 +12,8 @@ namespace calllink {
 // each value it cannot read and an INI file it cannot read, because it then refuses every link; WARN for
 // a section whose name is close to Policy ([Polcy]) and for an allow-list that allows nothing.
 std::vector<Check> CheckPolicy(std::u16string_view launcherPath);
-// A section name one or two typing errors away from "Policy" (not "Policy" itself).
+// A section name one or two typing errors away from "Policy", or beginning with "Polic" ([Policies]);
+// not "Policy" itself.
 bool IsCloseToPolicySection(std::u16string_view name);
 
 }  // namespace calllink

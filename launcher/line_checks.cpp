@@ -18,7 +18,8 @@ void RequireSingleLineTexts(const std::vector<std::u16string_view>& segments) {
   } else if (EqualsIgnoringAsciiCase(command, u"new")) {
     // The two values the new record's parameter text carries as lines of their own (new_record.h).
     const ParameterList items = ParseParameterList(parameterText);
-    for (const std::u16string_view name : {std::u16string_view(u"TemplateGUID"), std::u16string_view(u"ITDWORKFLOWGUID")})
+    for (const std::u16string_view name :
+         {std::u16string_view(u"TemplateGUID"), std::u16string_view(u"ITDWORKFLOWGUID")})
       RequireSingleLine(items.Value(name), u"Der Wert von " + std::u16string(name));
   }
 }

@@ -30,8 +30,7 @@ char16_t BestFit(char16_t c) {
     case 0x2236:  // ratio
     case 0xA789:  // modifier letter colon
       return u':';
-    default:
-      return c;
+    default: return c;
   }
 }
 
