@@ -40,12 +40,14 @@ TEST(RequireSingleLineTexts, RefusesALineBreakInEveryTextThatBecomesALine) {
       {u"x://EDIT/ADDRESS/NAME='a'%0A", "Die Bedingung enthält einen Zeilenumbruch: \"NAME='a'\n\""},
       {u"x://edit/ADDRESS/0x0A%0D", ""},
       // new: the template and workflow lines; other values go into arrays, not lines.
-      {u"x://new/ADDRESS?TemplateGUID=0x0A%0D%0Ax", "Der Wert von TemplateGUID enthält einen Zeilenumbruch: \"0x0A\r\nx\""},
+      {u"x://new/ADDRESS?TemplateGUID=0x0A%0D%0Ax",
+       "Der Wert von TemplateGUID enthält einen Zeilenumbruch: \"0x0A\r\nx\""},
       {u"x://new/ADDRESS?itdworkflowguid=0x0A%0Ax",
        "Der Wert von ITDWORKFLOWGUID enthält einen Zeilenumbruch: \"0x0A\nx\""},
       {u"x://new/ADDRESS?NOTE=a%0D%0Ab", ""},
       // The table segment is never decoded, but a raw line break in the argument is one all the same.
-      {u"x://new/ADDRESS\r\n|F|=TableName", "Der Tabellenname enthält einen Zeilenumbruch: \"ADDRESS\r\n|F|=TableName\""},
+      {u"x://new/ADDRESS\r\n|F|=TableName",
+       "Der Tabellenname enthält einen Zeilenumbruch: \"ADDRESS\r\n|F|=TableName\""},
       // Navigator keywords go into SQL literals, not lines; short links are the router's.
       {u"x://nav/Sales%0D%0A/x%0A", ""},
       {u"x:/view/c?A=%0A", ""},
