@@ -3,12 +3,15 @@
 // exit code; the session (prefix, wineserver, display) is the test run's, made by tests/wine/wine-env.sh.
 #include "tests/e2e/wine_driver.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -36,36 +39,6 @@ constexpr std::chrono::seconds kProcessTimeout{240};
 std::string EnvironmentOr(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? value : fallback;
-}
-
-Session LoadSession(const fs::path& envFile) {
-  Session session;
-  std::ifstream file(envFile);
-  if (envFile.empty() || !file) {
-    session.error = "no Wine session (" + envFile.string() +
-                    " missing): the ctest fixture wine_session starts one (tests/wine/wine-env.sh start)";
-    return session;
-  }
-  session.stateDir = envFile.parent_path();
-  for (std::string line; std::getline(file, line);) {
-    const std::size_t equals = line.find('=');
-    if (equals != std::string::npos) session.environment[line.substr(0, equals)] = line.substr(equals + 1);
-  }
-  if (auto locale = session.environment.find("LC_ALL"); locale != session.environment.end())
-    session.locale = locale->second;
-  // A session started for another build of the programs (the 32-bit one) names it; the environment
-  // still has the last word.
-  auto build = session.environment.find("LAUNCHER_WINDOWS_BUILD_DIR");
-  session.windowsBuildDir =
-      EnvironmentOr("LAUNCHER_WINDOWS_BUILD_DIR",
-                    build != session.environment.end() ? build->second.c_str() : LAUNCHER_WINDOWS_BUILD_DIR);
-  if (build != session.environment.end()) session.environment.erase(build);
-  if (auto servers = session.environment.find("CRM_SERVERS"); servers != session.environment.end()) {
-    session.crmIsLocalServer = servers->second.find(".exe") != std::string::npos;
-    session.environment.erase(servers);
-  }
-  if (session.windowsBuildDir.empty()) session.error = "LAUNCHER_WINDOWS_BUILD_DIR is not set";
-  return session;
 }
 
 // The sessions started beside the current one (sibling state folders), read once.
@@ -147,6 +120,123 @@ void ReadReport(const fs::path& path, RunResult& result) {
 
 }  // namespace
 
+Session LoadSession(const fs::path& envFile) {
+  Session session;
+  std::ifstream file(envFile);
+  if (envFile.empty() || !file) {
+    session.error = "no Wine session (" + envFile.string() +
+                    " missing): the ctest fixture wine_session starts one (tests/wine/wine-env.sh start)";
+    return session;
+  }
+  session.stateDir = envFile.parent_path();
+  session.name = session.stateDir.filename().string();
+  for (std::string line; std::getline(file, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos) session.environment[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  if (auto locale = session.environment.find("LC_ALL"); locale != session.environment.end())
+    session.locale = locale->second;
+  // A session started for another build of the programs (the 32-bit one) names it; the environment
+  // still has the last word.
+  auto build = session.environment.find("LAUNCHER_WINDOWS_BUILD_DIR");
+  session.windowsBuildDir =
+      EnvironmentOr("LAUNCHER_WINDOWS_BUILD_DIR",
+                    build != session.environment.end() ? build->second.c_str() : LAUNCHER_WINDOWS_BUILD_DIR);
+  if (build != session.environment.end()) session.environment.erase(build);
+  if (auto servers = session.environment.find("CRM_SERVERS"); servers != session.environment.end()) {
+    session.crmIsLocalServer = servers->second.find(".exe") != std::string::npos;
+    session.environment.erase(servers);
+  }
+  if (session.windowsBuildDir.empty()) session.error = "LAUNCHER_WINDOWS_BUILD_DIR is not set";
+  return session;
+}
+
+namespace {
+
+// The inodes of the listening sockets of an X display, from the kernel's table of Unix sockets: the
+// abstract one ("@/tmp/.X11-unix/X<n>") and the file one.
+std::set<std::string> ListeningSocketsOfDisplay(const std::string& number) {
+  std::set<std::string> inodes;
+  std::ifstream table("/proc/net/unix");
+  const std::string file = "/tmp/.X11-unix/X" + number;
+  std::string line;
+  std::getline(table, line);  // the heading
+  while (std::getline(table, line)) {
+    // Num RefCount Protocol Flags Type St Inode Path; state 01 with the accepting flag is a listener.
+    std::istringstream fields(line);
+    std::string num, refCount, protocol, flags, type, state, inode, path;
+    if (!(fields >> num >> refCount >> protocol >> flags >> type >> state >> inode >> path)) continue;
+    if ((path == file || path == "@" + file) && state == "01") inodes.insert(inode);
+  }
+  return inodes;
+}
+
+bool ProcessHoldsSocket(const std::string& pid, const std::set<std::string>& inodes) {
+  std::error_code error;
+  for (const fs::directory_entry& fd : fs::directory_iterator("/proc/" + pid + "/fd", error)) {
+    const std::string target = fs::read_symlink(fd.path(), error).string();
+    if (!error && target.starts_with("socket:[") && inodes.count(target.substr(8, target.size() - 9)) > 0) return true;
+  }
+  return false;
+}
+
+std::string FirstLineOf(const fs::path& path) {
+  std::ifstream file(path);
+  std::string line;
+  std::getline(file, line);
+  return line;
+}
+
+std::string Value(const Session& session, const std::string& name) {
+  auto it = session.environment.find(name);
+  return it == session.environment.end() ? "" : it->second;
+}
+
+}  // namespace
+
+std::string LostDisplayCause(const Session& session) {
+  const std::string display = Value(session, "DISPLAY");
+  const std::string pid = Value(session, "XVFB_PID");
+  const std::string lost = "the Wine session `" + session.name + "` has lost its display " + display;
+  if (display.size() < 2 || display[0] != ':' || pid.empty()) return lost + " (its env file names no display and Xvfb)";
+  if (FirstLineOf("/proc/" + pid + "/comm") != "Xvfb") return lost + ": its Xvfb (pid " + pid + ") has ended";
+  if (!ProcessHoldsSocket(pid, ListeningSocketsOfDisplay(display.substr(1))))
+    return lost + ": its Xvfb (pid " + pid + ") no longer holds it";
+  return "";
+}
+
+std::string LostWineserverCause(const Session& session) {
+  const std::string prefix = Value(session, "WINEPREFIX");
+  const std::string lost = "the Wine session `" + session.name + "` has lost its wineserver";
+  struct stat info {};
+  if (prefix.empty() || stat(prefix.c_str(), &info) != 0) return lost + " (no prefix " + prefix + ")";
+  // A wineserver works in the folder server-<device>-<inode> of the prefix it serves, in hexadecimal.
+  char folder[64];
+  std::snprintf(folder, sizeof folder, "server-%llx-%llx", static_cast<unsigned long long>(info.st_dev),
+                static_cast<unsigned long long>(info.st_ino));
+  std::error_code error;
+  for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
+    const std::string pid = process.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (!FirstLineOf(process.path() / "comm").starts_with("wineserver")) continue;
+    std::error_code linkError;
+    if (fs::read_symlink(process.path() / "cwd", linkError).filename() == folder) return "";
+  }
+  return lost + " (none serves " + prefix + ")";
+}
+
+std::string LostSessionCause(const Session& session) {
+  std::string cause = LostDisplayCause(session);
+  return cause.empty() ? LostWineserverCause(session) : cause;
+}
+
+bool SessionStands(const Session& session) {
+  const std::string cause = LostSessionCause(session);
+  if (cause.empty()) return true;
+  ADD_FAILURE() << cause;
+  return false;
+}
+
 fs::path FindOnPath(const std::string& name) {
   std::istringstream path(EnvironmentOr("PATH", "/usr/local/bin:/usr/bin:/bin"));
   for (std::string folder; std::getline(path, folder, ':');) {
@@ -195,10 +285,17 @@ std::string WindowsPath(const fs::path& path) {
 }
 
 RunResult RunWatched(const Run& run) {
+  return RunWatchedIn(SessionForLocale(LocaleOf(run.environment)), run);
+}
+
+RunResult RunWatchedIn(const Session& session, const Run& run) {
   RunResult result;
-  const Session& session = SessionForLocale(LocaleOf(run.environment));
   if (!session.error.empty()) {
     result.diagnostics = session.error;
+    return result;
+  }
+  if (!SessionStands(session)) {
+    result.diagnostics = LostSessionCause(session);
     return result;
   }
   const fs::path report = run.workingDirectory / "box-watcher.txt";

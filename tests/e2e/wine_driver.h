@@ -14,10 +14,25 @@ struct Session {
   std::map<std::string, std::string> environment;  // WINEPREFIX, DISPLAY, WINEDEBUG, LC_ALL, ...
   std::filesystem::path windowsBuildDir;           // where launcher.exe and the tools were built
   std::filesystem::path stateDir;                  // the session's own folder (beside its env file)
+  std::string name;                                // its folder's name: en, de, local32, ...
   std::string locale;                              // the one locale every program of its prefix runs in
   bool crmIsLocalServer = false;                   // the CRM registered in it is a program of its own
   std::string error;                               // why there is no session; empty when there is one
 };
+
+// The session whose env file (written by tests/wine/wine-env.sh start) is `envFile`.
+Session LoadSession(const std::filesystem::path& envFile);
+
+// Why the session can no longer run programs, in a sentence that names the session; empty while it
+// stands. A session's display is its own Xvfb's (XVFB_PID in its env file) as long as that process holds
+// the display's listening socket; its wineserver is the one working in its prefix's server folder.
+std::string LostDisplayCause(const Session& session);
+std::string LostWineserverCause(const Session& session);
+std::string LostSessionCause(const Session& session);  // the display's cause first, then the wineserver's
+
+// Before a program runs in the session: fails the current test with the lost session's cause (not with
+// what the program then did not show) and returns false, or returns true.
+bool SessionStands(const Session& session);
 
 // The session of this test run: the env file named by WINE_ENV_FILE, else the session named by
 // E2E_DRIVER=wine:<name> beside the build's own, else the build's own.
@@ -57,5 +72,7 @@ std::filesystem::path WineProgram();
 // Runs the program under the box watcher, which reads and closes every dialog box it shows, in the
 // session of the locale its environment asks for (LC_ALL, else LANG; none: the current session's).
 RunResult RunWatched(const Run& run);
+// The same in the given session.
+RunResult RunWatchedIn(const Session& session, const Run& run);
 
 }  // namespace wine

@@ -32,6 +32,7 @@ Output Native(const std::vector<std::string>& arguments) {
 
 Output Windows(const std::vector<std::string>& arguments) {
   const wine::Session& session = wine::CurrentSession();
+  if (!wine::SessionStands(session)) return {-1, "", wine::LostSessionCause(session)};
   ProcessSpec command;
   command.program = wine::FindOnPath("wine");
   command.arguments = {wine::WindowsPath(session.windowsBuildDir / "calllink" / "calllink.exe")};

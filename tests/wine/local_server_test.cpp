@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, NullAnswerTest, testing::ValuesIn(kAnswers), C
 TEST(LocalServerDoctorTest, NamesTheServerAndConnects) {
   const wine::Session& session = wine::CurrentSession();
   ASSERT_TRUE(session.error.empty()) << session.error;
+  ASSERT_TRUE(wine::SessionStands(session));
   const fs::path dir = FreshCaseDir("doctor");
   ProcessSpec doctor;
   doctor.program = wine::WineProgram();

@@ -3,7 +3,7 @@
 # display for the message boxes, and the reference CRM server registered.
 #
 #   wine-env.sh start STATE-DIR [--locale NAME] [--desktop-keeper EXE] [--windows-build DIR]
-#                     [SERVER-TO-REGISTER...]
+#                     [--display-only] [SERVER-TO-REGISTER...]
 #     (a server: refcrm.dll through regsvr32, refcrm.exe with /regserver)
 #   wine-env.sh stop STATE-DIR
 #
@@ -13,7 +13,8 @@
 # program (tools/desktop_keeper.exe) for the whole session, so that Wine never closes the desktop between
 # two tests (starting it again costs the next program with a window 10 to 20 s). --windows-build names
 # the build whose programs the session's tests run (LAUNCHER_WINDOWS_BUILD_DIR in wine.env; the 32-bit
-# build's, say).
+# build's, say). --display-only starts the display alone, without a prefix or wineserver (the test of
+# sessions started at the same moment).
 #
 # One session runs in one locale (--locale, default C.UTF-8), and every Windows program of its prefix
 # should: Wine keeps the user's formats in the prefix's registry and rewrites them whenever a program
@@ -27,7 +28,7 @@
 # found through LOCPATH (de_DE.CP1252 is for the native side of the platform comparison).
 set -euo pipefail
 
-usage="usage: wine-env.sh start|stop STATE-DIR [--locale NAME] [--desktop-keeper EXE] [--windows-build DIR] [SERVER...]"
+usage="usage: wine-env.sh start|stop STATE-DIR [--locale NAME] [--desktop-keeper EXE] [--windows-build DIR] [--display-only] [SERVER...]"
 command=${1:?$usage}
 state=${2:?$usage}
 state=$(realpath -m "$state")
@@ -35,11 +36,13 @@ shift 2
 locale=C.UTF-8
 keeper=""
 windows_build=""
+display_only=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --locale) locale=${2:?$usage}; shift 2 ;;
     --desktop-keeper) keeper=${2:?$usage}; shift 2 ;;
     --windows-build) windows_build=${2:?$usage}; shift 2 ;;
+    --display-only) display_only=yes; shift ;;
     *) break ;;
   esac
 done
@@ -48,6 +51,7 @@ prefix="$state/prefix"
 env_file="$state/wine.env"
 locales="$state/locales"
 xvfb_pid_file="$state/xvfb.pid"
+display_file="$state/xvfb.display"
 
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
@@ -70,18 +74,7 @@ stop() {
     fi
     rm -f "$xvfb_pid_file"
   fi
-  rm -f "$env_file"
-}
-
-free_display() {
-  local n
-  for n in $(seq 90 190); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      echo "$n"
-      return 0
-    fi
-  done
-  return 1
+  rm -f "$env_file" "$display_file"
 }
 
 make_locales() {
@@ -116,39 +109,58 @@ start_rpcss() {
   return 1
 }
 
+# wine.env, which the tests read: the session's environment and what it holds.
+write_env() {
+  local display=$1 pid=$2
+  shift 2
+  {
+    echo "WINEPREFIX=$prefix"
+    echo "DISPLAY=$display"
+    # The Xvfb that holds the display, so that a test can tell that the session still has it.
+    echo "XVFB_PID=$pid"
+    echo "WINEDEBUG=-all"
+    echo "WINEDLLOVERRIDES=$WINEDLLOVERRIDES"
+    echo "LOCPATH=$locales"
+    echo "LANG=$locale"
+    echo "LC_ALL=$locale"
+    if [ -n "$windows_build" ]; then echo "LAUNCHER_WINDOWS_BUILD_DIR=$(realpath -m "$windows_build")"; fi
+    # What the session registered, for the tests (a local server carries no error texts under Wine).
+    echo "CRM_SERVERS=$*"
+  } >"$env_file"
+}
+
 start() {
   stop
   mkdir -p "$state"
-  make_locales
+  [ -n "$display_only" ] || make_locales
   # Every program of the prefix, Wine's own background ones too, starts in the session's locale.
   export LANG="$locale" LC_ALL="$locale"
   rm -rf "$prefix"
-  mkdir -p "$prefix"
   # A failed start leaves nothing running behind it.
   trap 'stop' ERR
 
-  # Two test runs may pick the same free number at once; the loser's Xvfb fails and it tries the next.
-  local display="" attempt
-  for attempt in 1 2 3 4 5; do
-    local n
-    n=$(free_display) || { echo "wine-env: no free X display number" >&2; stop; exit 1; }
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
-    local pid=$!
-    for _ in $(seq 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    if kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-      echo "$pid" >"$xvfb_pid_file"
-      display=":$n"
-      break
-    fi
-    wait "$pid" 2>/dev/null || true
+  # Xvfb picks a free display number itself (-displayfd) and writes it once it accepts connections: the
+  # number is taken by binding its socket, so sessions started at the same moment, by this run or by any
+  # other program of the machine, never share one.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" </dev/null >"$state/xvfb.log" 2>&1 &
+  local pid=$! display=""
+  echo "$pid" >"$xvfb_pid_file"
+  for _ in $(seq 400); do
+    if IFS= read -r display <"$display_file" && [ -n "$display" ]; then break; fi
+    display=""
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
   done
   [ -n "$display" ] || { echo "wine-env: Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; stop; exit 1; }
+  display=":$display"
   export DISPLAY="$display"
+  if [ -n "$display_only" ]; then
+    write_env "$display" "$pid"
+    trap - ERR
+    return 0
+  fi
 
+  mkdir -p "$prefix"
   # The server first and persistent, so every later wine call of the run attaches to it.
   # Whatever stays running must not hold the caller's output open (ctest waits for it to close).
   wineserver -p </dev/null >"$state/wineserver.log" 2>&1
@@ -181,18 +193,7 @@ start() {
     wine "$(winepath -w "$keeper")" </dev/null >>"$state/wineboot.log" 2>&1 &
   fi
 
-  {
-    echo "WINEPREFIX=$prefix"
-    echo "DISPLAY=$display"
-    echo "WINEDEBUG=-all"
-    echo "WINEDLLOVERRIDES=$WINEDLLOVERRIDES"
-    echo "LOCPATH=$locales"
-    echo "LANG=$locale"
-    echo "LC_ALL=$locale"
-    if [ -n "$windows_build" ]; then echo "LAUNCHER_WINDOWS_BUILD_DIR=$(realpath -m "$windows_build")"; fi
-    # What the session registered, for the tests (a local server carries no error texts under Wine).
-    echo "CRM_SERVERS=$*"
-  } >"$env_file"
+  write_env "$display" "$pid" "$@"
   trap - ERR
 }
 

@@ -36,6 +36,11 @@ fs::path X86BuildDir() {
 }
 
 ProcessResult Wine(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra) {
+  if (!SessionStands(CurrentSession())) {
+    ProcessResult lost;
+    lost.stderrText = LostSessionCause(CurrentSession());
+    return lost;
+  }
   ProcessSpec command;
   command.program = WineProgram();
   command.arguments = arguments;
