@@ -206,10 +206,20 @@ void RouteLink(Explanation& e, const LinkPolicy& policy) {
     return;
   }
   e.command = e.segments[2];
-  if (EqualsIgnoringAsciiCase(e.command, u"nav"))
+  if (EqualsIgnoringAsciiCase(e.command, u"nav")) {
     ExplainNavigator(e);
-  else
+    // Which stored view a navigator link opens only the CRM knows; the launcher judges it once read.
+    if (policy.allowedComponents || policy.allowedTables)
+      e.warnings.push_back(
+          {"policy-judges-stored-view",
+           u"the policy judges the stored view when the launcher has read it: its component must be one of "
+           u"AllowedComponents and every TableName of its parameters one of AllowedTables, else the launcher shows "
+           u"the box \"" +
+               std::u16string(kPolicyRefusedMessage) + u"\" and opens nothing",
+           u"check the view's VIEWSERVICE and PARAMETERS in QXVIEW against the policy"});
+  } else {
     ExplainRecordCommand(e, policy);
+  }
 }
 
 }  // namespace
