@@ -157,7 +157,10 @@ ProfileSection ReadProfileSection(std::u16string_view iniPath, std::u16string_vi
         return true;
       },
       [&](std::u16string_view name, std::u16string_view value, bool) {
-        if (inSection) result.entries.emplace_back(std::u16string(name), Unquote(value));
+        if (!inSection) return true;
+        for (const auto& entry : result.entries)
+          if (EqualsIgnoringAsciiCase(entry.first, name)) return true;
+        result.entries.emplace_back(std::u16string(name), Unquote(value));
         return true;
       });
   return result;

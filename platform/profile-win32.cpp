@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/text.h"
 #include "platform/os_error.h"
 #include "platform/text.h"
 
@@ -77,6 +78,9 @@ ProfileSection ReadProfileSection(std::u16string_view iniPath, std::u16string_vi
   const DWORD keysLength = GetPrivateProfileStringW(AsWide(sectionName.c_str()), nullptr, L"", buffer.data(),
                                                     static_cast<DWORD>(buffer.size()), AsWide(path.c_str()));
   for (std::u16string& key : NulSeparated(buffer.data(), keysLength)) {
+    bool repeated = false;
+    for (const auto& entry : result.entries) repeated = repeated || EqualsIgnoringAsciiCase(entry.first, key);
+    if (repeated) continue;
     std::u16string value = ReadProfileString(path, sectionName, key, u"");
     result.entries.emplace_back(std::move(key), std::move(value));
   }

@@ -22,8 +22,9 @@ struct ProfileSection {
   std::u16string reason;  // kUnreadable: the system's message
   // Every section name of the file, in order.
   std::vector<std::u16string> sectionNames;
-  // The keys of the first section named `section` (case ignored) in order, each with its value read as
-  // ReadProfileString reads it; a line without "=" is a key with an empty value.
+  // The keys of the first section named `section` (case ignored) in order, each once (the first line of
+  // a key, case ignored, counts) with its value read as ReadProfileString reads it; a line without "="
+  // is a key with an empty value.
   std::vector<std::pair<std::u16string, std::u16string>> entries;
 };
 inline constexpr int kProfileRetries = 4;

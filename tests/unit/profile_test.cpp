@@ -86,12 +86,14 @@ TEST_F(ProfileTest, ReadsAWholeSectionAndEverySectionName) {
   Write(
       "[Logging]\nLevel=DEBUG\n"
       "[ polcy ]\nAllowedTables=x\n"
-      "[Policy]\n ; a comment\n  AllowedComands = edit \nAllowedTables=\"ADDRESS, DOCUMENT\"\nBareKey\n"
+      "[Policy]\n ; a comment\n  AllowedComands = edit \nAllowedTables=\"ADDRESS, "
+      "DOCUMENT\"\nBareKey\nallowedtables=second\n"
       "[policy]\nMaxLinkLength=1\n");
   const platform::ProfileSection section = platform::ReadProfileSection(Utf8ToUtf16(path_.string()), u"POLICY");
   EXPECT_EQ(section.state, platform::ProfileSection::State::kRead);
   EXPECT_EQ(section.sectionNames, (std::vector<std::u16string>{u"Logging", u"polcy", u"Policy", u"policy"}));
-  // The first section of the name only, every key in order, values read as ReadProfileString reads them.
+  // The first section of the name only, every key once in order, values read as ReadProfileString reads
+  // them.
   const std::vector<std::pair<std::u16string, std::u16string>> expected = {
       {u"AllowedComands", u"edit"}, {u"AllowedTables", u"ADDRESS, DOCUMENT"}, {u"BareKey", u""}};
   EXPECT_EQ(section.entries, expected);
