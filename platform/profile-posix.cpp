@@ -156,8 +156,9 @@ ProfileSection ReadProfileSection(std::u16string_view iniPath, std::u16string_vi
         sectionSeen = sectionSeen || inSection;
         return true;
       },
-      [&](std::u16string_view name, std::u16string_view value, bool) {
-        if (!inSection) return true;
+      [&](std::u16string_view name, std::u16string_view value, bool hasEquals) {
+        // The system's profile reader lists no key for a line without "=".
+        if (!inSection || !hasEquals) return true;
         for (const auto& entry : result.entries)
           if (EqualsIgnoringAsciiCase(entry.first, name)) return true;
         result.entries.emplace_back(std::u16string(name), Unquote(value));

@@ -24,7 +24,7 @@ struct ProfileSection {
   std::vector<std::u16string> sectionNames;
   // The keys of the first section named `section` (case ignored) in order, each once (the first line of
   // a key, case ignored, counts) with its value read as ReadProfileString reads it; a line without "="
-  // is a key with an empty value.
+  // is none, as the system's profile reader has it.
   std::vector<std::pair<std::u16string, std::u16string>> entries;
 };
 inline constexpr int kProfileRetries = 4;

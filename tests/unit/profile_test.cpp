@@ -95,7 +95,7 @@ TEST_F(ProfileTest, ReadsAWholeSectionAndEverySectionName) {
   // The first section of the name only, every key once in order, values read as ReadProfileString reads
   // them.
   const std::vector<std::pair<std::u16string, std::u16string>> expected = {
-      {u"AllowedComands", u"edit"}, {u"AllowedTables", u"ADDRESS, DOCUMENT"}, {u"BareKey", u""}};
+      {u"AllowedComands", u"edit"}, {u"AllowedTables", u"ADDRESS, DOCUMENT"}};
   EXPECT_EQ(section.entries, expected);
 }
 
