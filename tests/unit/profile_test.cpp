@@ -94,8 +94,8 @@ TEST_F(ProfileTest, ReadsAWholeSectionAndEverySectionName) {
   EXPECT_EQ(section.sectionNames, (std::vector<std::u16string>{u"Logging", u"polcy", u"Policy", u"policy"}));
   // The first section of the name only, every key once in order, values read as ReadProfileString reads
   // them.
-  const std::vector<std::pair<std::u16string, std::u16string>> expected = {
-      {u"AllowedComands", u"edit"}, {u"AllowedTables", u"ADDRESS, DOCUMENT"}};
+  const std::vector<std::pair<std::u16string, std::u16string>> expected = {{u"AllowedComands", u"edit"},
+                                                                           {u"AllowedTables", u"ADDRESS, DOCUMENT"}};
   EXPECT_EQ(section.entries, expected);
 }
 
