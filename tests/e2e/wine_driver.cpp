@@ -214,15 +214,26 @@ std::string LostWineserverCause(const Session& session) {
   char folder[64];
   std::snprintf(folder, sizeof folder, "server-%llx-%llx", static_cast<unsigned long long>(info.st_dev),
                 static_cast<unsigned long long>(info.st_ino));
-  std::error_code error;
-  for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
-    const std::string pid = process.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (!FirstLineOf(process.path() / "comm").starts_with("wineserver")) continue;
-    std::error_code linkError;
-    if (fs::read_symlink(process.path() / "cwd", linkError).filename() == folder) return "";
+  // Looked for a few times over a second or two: a machine under load has been seen to show no wineserver
+  // for a moment that was there just before and after.
+  std::string seen;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt / 3 + 20));
+    seen.clear();
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+      const std::string pid = it->path().filename().string();
+      if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (!FirstLineOf(it->path() / "comm").starts_with("wineserver")) continue;
+      std::error_code linkError;
+      const fs::path folderOfServer = fs::read_symlink(it->path() / "cwd", linkError);
+      if (folderOfServer.filename() == folder) return "";
+      seen += " " + pid + (linkError ? " (" + linkError.message() + ")" : " in " + folderOfServer.string()) + ";";
+    }
+    if (error) seen += " /proc: " + error.message() + ";";
   }
-  return lost + " (none serves " + prefix + ")";
+  return lost + " (none works in " + folder + " for " + prefix +
+         "; wineservers seen:" + (seen.empty() ? " none" : seen) + ")";
 }
 
 std::string LostSessionCause(const Session& session) {
