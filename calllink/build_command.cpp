@@ -1,82 +1,109 @@
+#include <optional>
+
 #include "base/error.h"
 #include "base/text.h"
 #include "calllink/command.h"
 #include "calllink/explanation.h"
 #include "calllink/explanation_text.h"
+#include "launcher/link_commands.h"
 #include "launcher/link_encoding.h"
 
 namespace calllink {
 namespace {
 
-constexpr std::u16string_view kBuildUsage =
-    u"usage: calllink build new|view TABLE [NAME=VALUE ...] [--scheme S]\n"
-    u"       calllink build edit TABLE FILTER|0xHEX [--scheme S]\n"
-    u"       calllink build nav NAVIGATOR [VIEW ...] [--scheme S]\n"
-    u"  prints the link that makes the CRM receive exactly these texts (default scheme: tarnvik);\n"
-    u"  \"--\" ends the options, so that a later argument may begin with \"-\"\n"
-    u"examples:\n"
-    u"  calllink build new ADDRESS \"NAME=Grün & Partner\" CITY=Lübeck\n"
-    u"  calllink build new APPOINTMENT \"START_DT=datetime(2018-05-14T09:00:00)\" KEYWORD=Planung\n"
-    u"  calllink build edit ADDRESS \"NAME = 'Müller'\"\n"
-    u"  calllink build nav Sales Region North\n";
-
-int UsageError(CommandOutput& output, std::u16string_view problem) {
-  return calllink::UsageError(output, u"build", problem, kBuildUsage);
+// The synopsis lines come from the table of commands; the first carries "usage:".
+std::u16string UsageText() {
+  constexpr std::u16string_view kFurther = u"       calllink ";
+  std::u16string usage = BuildSynopsisLines(kFurther, u" [--scheme S]");
+  usage.replace(0, kFurther.size(), u"usage: calllink ");
+  return usage +
+         u"  prints the link that makes the CRM receive exactly these texts (default scheme: tarnvik);\n"
+         u"  \"--\" ends the options, so that a later argument may begin with \"-\"\n"
+         u"examples:\n"
+         u"  calllink build new ADDRESS \"NAME=Grün & Partner\" CITY=Lübeck\n"
+         u"  calllink build new APPOINTMENT \"START_DT=datetime(2018-05-14T09:00:00)\" KEYWORD=Planung\n"
+         u"  calllink build edit ADDRESS \"NAME = 'Müller'\"\n"
+         u"  calllink build nav Sales Region North\n"
+         u"  calllink build list ADDRESS \"CITY = 'Kiel'\"\n";
 }
 
-}  // namespace
+int UsageError(CommandOutput& output, std::u16string_view problem) {
+  return calllink::UsageError(output, u"build", problem, UsageText());
+}
 
-int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
+// The command line after "build": the options, and the words (the command, its target and the rest).
+struct BuildRequest {
   std::u16string scheme = kDefaultLinkScheme;
   std::vector<std::u16string> words;
+  bool help = false;
+};
+
+// The problem with the options, if any.
+std::optional<std::u16string> ParseBuildOptions(const Arguments& arguments, BuildRequest& request) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::u16string& argument = arguments[i];
     if (!optionsEnded && argument == u"--scheme") {
-      if (i + 1 == arguments.size()) return UsageError(output, u"--scheme needs a value");
-      scheme = arguments[++i];
+      if (i + 1 == arguments.size()) return u"--scheme needs a value";
+      request.scheme = arguments[++i];
     } else if (!optionsEnded && argument.starts_with(u"--scheme=")) {
-      scheme = argument.substr(9);
+      request.scheme = argument.substr(9);
     } else if (!optionsEnded && (argument == u"--help" || argument == u"-h")) {
-      output.out += kBuildUsage;
-      return kExitOk;
+      request.help = true;
+      return std::nullopt;
     } else if (!optionsEnded && argument == u"--") {
       optionsEnded = true;
     } else if (!optionsEnded && argument.starts_with(u"--")) {
-      return UsageError(output, u"unknown option \"" + argument + u"\"");
+      return u"unknown option \"" + argument + u"\"";
     } else {
-      words.push_back(argument);
+      request.words.push_back(argument);
     }
   }
-  if (words.empty()) return UsageError(output, u"no command given (new, view, edit or nav)");
-  const std::u16string command = AsciiLower(words[0]);
-  if (command != u"new" && command != u"view" && command != u"edit" && command != u"nav")
-    return UsageError(output, u"unknown command \"" + words[0] + u"\" (new, view, edit or nav)");
-  if (words.size() < 2) return UsageError(output, command == u"nav" ? u"no navigator given" : u"no table given");
+  return std::nullopt;
+}
 
-  std::u16string link;
-  try {
-    if (command == u"nav") {
-      link = BuildNavigatorLink(scheme, words[1], std::vector<std::u16string>(words.begin() + 2, words.end()));
-    } else if (command == u"edit") {
-      if (words.size() != 3) return UsageError(output, u"edit takes one filter or identifier (in quotes)");
-      link = BuildEditLink(scheme, words[1], words[2]);
-    } else {
-      std::vector<LinkItem> items;
-      for (std::size_t i = 2; i < words.size(); ++i) {
-        const std::size_t equals = words[i].find(u'=');
-        if (equals == std::u16string::npos)
-          return UsageError(output, u"expected NAME=VALUE, got \"" + words[i] + u"\"");
-        items.push_back({words[i].substr(0, equals), words[i].substr(equals + 1)});
-      }
-      link = command == u"new" ? BuildNewLink(scheme, words[1], items) : BuildViewLink(scheme, words[1], items);
-    }
-  } catch (const Error& error) {
-    output.err += u"calllink build: the link format cannot carry this: " + Plain(error.Message()) + u"\n";
-    return kExitFailed;
+// NAME=VALUE words as items; the problem with the first that is none.
+std::optional<std::u16string> ReadItems(const std::vector<std::u16string>& words, std::vector<LinkItem>& items) {
+  for (std::size_t i = 2; i < words.size(); ++i) {
+    const std::size_t equals = words[i].find(u'=');
+    if (equals == std::u16string::npos) return u"expected NAME=VALUE, got \"" + words[i] + u"\"";
+    items.push_back({words[i].substr(0, equals), words[i].substr(equals + 1)});
   }
-  // The link carries the texts exactly; whether the launcher hands them to the CRM as they are is
-  // explain's verdict, the same that `calllink explain` gives for the link.
+  return std::nullopt;
+}
+
+// How each command writes its link from the words (command, target, rest). Either the link is set or a
+// usage problem is returned; what the format cannot carry is thrown as an Error.
+std::optional<std::u16string> WriteLink(LinkCommand command, const BuildRequest& request, std::u16string& link) {
+  const std::vector<std::u16string>& words = request.words;
+  switch (command) {
+    case LinkCommand::kNavigator:
+      link = BuildNavigatorLink(request.scheme, words[1], std::vector<std::u16string>(words.begin() + 2, words.end()));
+      return std::nullopt;
+    case LinkCommand::kEdit:
+      if (words.size() != 3) return u"edit takes one filter or identifier (in quotes)";
+      link = BuildEditLink(request.scheme, words[1], words[2]);
+      return std::nullopt;
+    case LinkCommand::kList:
+      if (words.size() != 3) return u"list takes one condition (in quotes)";
+      link = BuildListLink(request.scheme, words[1], words[2]);
+      return std::nullopt;
+    case LinkCommand::kNew:
+    case LinkCommand::kView: {
+      std::vector<LinkItem> items;
+      if (std::optional<std::u16string> problem = ReadItems(words, items)) return problem;
+      link = command == LinkCommand::kNew ? BuildNewLink(request.scheme, words[1], items)
+                                          : BuildViewLink(request.scheme, words[1], items);
+      return std::nullopt;
+    }
+    case LinkCommand::kUnknown: break;
+  }
+  return u"unknown command \"" + words[0] + u"\" (" + LinkCommandWords(u"or") + u")";
+}
+
+// The link carries the texts exactly; whether the launcher hands them to the CRM as they are is
+// explain's verdict, the same that `calllink explain` gives for the link.
+int Judge(const std::u16string& link, CommandOutput& output) {
   const Explanation explanation = Explain(link);
   if (!explanation.ReachesCrm()) {
     output.err += u"calllink build: the launcher would not run this link: it shows the box \"" + *explanation.box +
@@ -95,6 +122,32 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
   for (const Warning& warning : explanation.warnings)
     output.err += u"note: " + Plain(warning.message) + u"\n  fix: " + Plain(warning.fix) + u"\n";
   return kExitOk;
+}
+
+}  // namespace
+
+int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
+  BuildRequest request;
+  if (std::optional<std::u16string> problem = ParseBuildOptions(arguments, request))
+    return UsageError(output, *problem);
+  if (request.help) {
+    output.out += UsageText();
+    return kExitOk;
+  }
+  const std::vector<std::u16string>& words = request.words;
+  if (words.empty()) return UsageError(output, u"no command given (" + LinkCommandWords(u"or") + u")");
+  const LinkCommandSpec* spec = FindLinkCommand(words[0]);
+  if (spec && words.size() < 2) return UsageError(output, u"no " + std::u16string(spec->target) + u" given");
+
+  std::u16string link;
+  try {
+    if (std::optional<std::u16string> problem = WriteLink(spec ? spec->command : LinkCommand::kUnknown, request, link))
+      return UsageError(output, *problem);
+  } catch (const Error& error) {
+    output.err += u"calllink build: the link format cannot carry this: " + Plain(error.Message()) + u"\n";
+    return kExitFailed;
+  }
+  return Judge(link, output);
 }
 
 }  // namespace calllink

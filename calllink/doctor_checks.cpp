@@ -232,7 +232,7 @@ Check CheckCrmConnection() {
   platform::ScopedComApartment apartment;
   try {
     ComPtr<ICrmApplication> app = ConnectCrm();
-    const SessionInfo session = ReadSessionInfo(*app.Get());
+    const SessionInfo session = ReadSessionInfo(*app);
     return Ok(u"CRM: connected and logged on (user " + session.UserId() + u")");
   } catch (const Error& error) {
     return Fail(u"CRM: connecting or logging on failed: " + error.ClassName() + u": " + error.Message() +

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "base/error.h"
-#include "base/link_format.h"
 #include "base/text.h"
 #include "calllink/link_repair.h"
 #include "calllink/link_warnings.h"
@@ -11,6 +10,7 @@
 #include "crm/statements.h"
 #include "launcher/command_texts.h"
 #include "launcher/line_checks.h"
+#include "launcher/link_commands.h"
 #include "launcher/messages.h"
 #include "launcher/nul_checks.h"
 #include "platform/com/safe_array.h"
@@ -80,7 +80,7 @@ void ExplainNew(Explanation& e, bool emailForm) {
 void ExplainEdit(Explanation& e, const LinkPolicy& policy) {
   EditExplanation& part = e.edit.emplace();
   RequireNoNulInEditText(e.parameterText);
-  if (StartsWithIgnoringAsciiCase(e.parameterText, u"0x")) {
+  if (IsIdentifierText(e.parameterText)) {
     part.byIdentifier = true;
     part.identifier = HexGuidToVariant(e.parameterText);
     Call(e, "ICrmForm.OpenRecord", {Value(part.identifier)});
@@ -113,10 +113,10 @@ void ExplainView(Explanation& e) {
   Call(e, "ICrmView.SetParameters", {Text(part.componentParameters)});
 }
 
-void ExplainRecordCommand(Explanation& e, const LinkPolicy& policy) {
+void ExplainRecordCommand(Explanation& e, const CallLink& link, const LinkPolicy& policy) {
   e.route = Route::kRecord;
-  e.table = e.segments[3];
-  e.parameterText = e.segments.size() >= 5 ? PercentDecode(e.segments[4]) : std::u16string();
+  e.table = link.table;
+  e.parameterText = link.parameterText;
   const bool emailForm = EqualsIgnoringAsciiCase(e.table, u"EMAILSTORE");
   e.form = emailForm ? u"the e-mail form " + std::u16string(kCrmEMailFormComponent)
                      : u"the table's record form (its " + std::u16string(kCrmFormNameProperty) + u" property)";
@@ -128,25 +128,40 @@ void ExplainRecordCommand(Explanation& e, const LinkPolicy& policy) {
   Call(e, present + "SetParameters", {Text(TableParameterText(e.table))});
   if (!emailForm) Call(e, "ICrmForm.Prepare", {kTrue});
 
-  if (EqualsIgnoringAsciiCase(e.command, u"edit") && !emailForm)
-    ExplainEdit(e, policy);
-  else if (EqualsIgnoringAsciiCase(e.command, u"new"))
-    ExplainNew(e, emailForm);
-  else if (EqualsIgnoringAsciiCase(e.command, u"view"))
-    ExplainView(e);
-  else if (EqualsIgnoringAsciiCase(e.command, u"edit"))
-    Refuse(e, kInvalidLinkMessage, u"the e-mail form opens no existing record: \"edit\" on EMAILSTORE is invalid");
-  else
-    Refuse(e, kInvalidLinkMessage, u"\"" + e.command + u"\" is no command: the commands are new, edit, view and nav");
+  switch (link.command) {
+    case LinkCommand::kEdit:
+      if (emailForm) {
+        Refuse(e, kInvalidLinkMessage, u"the e-mail form opens no existing record: \"edit\" on EMAILSTORE is invalid");
+        return;
+      }
+      ExplainEdit(e, policy);
+      return;
+    case LinkCommand::kNew: ExplainNew(e, emailForm); return;
+    case LinkCommand::kView: ExplainView(e); return;
+    case LinkCommand::kUnknown:
+    case LinkCommand::kNavigator:
+    case LinkCommand::kList: break;
+  }
+  Refuse(e, kInvalidLinkMessage, u"\"" + e.command + u"\" is no command: the commands are " + LinkCommandWords(u"and"));
 }
 
-void ExplainNavigator(Explanation& e) {
+void ExplainList(Explanation& e, const CallLink& link) {
+  e.route = Route::kList;
+  e.table = link.table;
+  e.parameterText = link.parameterText;
+  RequireNoNulInCondition(e.parameterText);
+  ListExplanation& part = e.list.emplace();
+  part.listParameters = ComponentParameterText(RecordListParameterText(e.table, e.parameterText));
+  Call(e, "ICrmApplication.CreateComponent", {Text(kCrmRecordListComponent)});
+  Call(e, "ICrmView.SetParameters", {Text(part.listParameters)});
+}
+
+void ExplainNavigator(Explanation& e, const CallLink& link) {
   e.route = Route::kNavigator;
   NavigatorExplanation& part = e.navigator.emplace();
-  std::vector<std::u16string_view> segments(e.segments.begin(), e.segments.end());
-  RequireNoNulInNavigatorPath(segments);
-  part.name = PercentDecode(e.segments[3]);
-  if (StartsWithIgnoringAsciiCase(part.name, u"0x")) {
+  RequireNoNulInNavigatorPath(link.navigatorPath);
+  part.name = link.navigatorPath[0];
+  if (IsIdentifierText(part.name)) {
     part.byIdentifier = true;
     if (!IsViewIdentifier(part.name)) {
       Refuse(e, kViewCannotOpenMessage,
@@ -169,10 +184,10 @@ void ExplainNavigator(Explanation& e) {
   }
   part.condition = NavigatorCondition(part.name, kUserIdPlaceholder);
   Call(e, "ICrmQuery.Open", {Text(RecordLookupStatement(u"QXFILE", part.condition)), kTrue});
-  for (std::size_t i = 4; i < e.segments.size(); ++i) {
+  for (std::size_t i = 1; i < link.navigatorPath.size(); ++i) {
     NavigatorLevel level;
-    level.level = static_cast<int>(i) - 3;
-    level.keyword = PercentDecode(e.segments[i]);
+    level.level = static_cast<int>(i);
+    level.keyword = link.navigatorPath[i];
     level.condition = ViewCondition(level.keyword, kNavigatorIdPlaceholder, level.level);
     Call(e, "ICrmQuery.Open", {Text(RecordLookupStatement(u"QXVIEW", level.condition)), kTrue},
          level.level == 1 ? u"when exactly one navigator is found" : u"when the levels before are found");
@@ -184,41 +199,47 @@ void ExplainNavigator(Explanation& e) {
 }
 
 void RouteLink(Explanation& e, const LinkPolicy& policy) {
-  const std::vector<std::u16string_view> split = SplitLink(e.link);
+  const CallLink link = ParseCallLink(e.link);
   try {
-    RequireSingleLineTexts(split);
+    RequireSingleLineTexts(link);
   } catch (const Error&) {
     // Shown with the segments, where the line break is.
-    e.segments.assign(split.begin(), split.end());
+    e.segments.assign(link.segments.begin(), link.segments.end());
     throw;
   }
-  if (std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, e.link)) {
+  if (std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, link)) {
     e.policyRefusal = refusal;
     Refuse(e, kPolicyRefusedMessage,
            u"the [Policy] section of launcher.ini does not allow it (rule " + refusal->rule + u")");
     return;
   }
-  const std::vector<std::u16string_view> segments = SplitLink(e.link);
-  e.segments.assign(segments.begin(), segments.end());
-  if (e.segments.size() < 4) {
+  e.segments.assign(link.segments.begin(), link.segments.end());
+  if (!link.NamesCommand()) {
     Refuse(e, kInvalidLinkMessage,
            u"a link needs at least four segments (scheme, empty, command, table), split at \"/\" and \"?\"");
     return;
   }
-  e.command = e.segments[2];
-  if (EqualsIgnoringAsciiCase(e.command, u"nav")) {
-    ExplainNavigator(e);
-    // Which stored view a navigator link opens only the CRM knows; the launcher judges it once read.
-    if (policy.allowedComponents || policy.allowedTables)
-      e.warnings.push_back(
-          {"policy-judges-stored-view",
-           u"the policy judges the stored view when the launcher has read it: its component must be one of "
-           u"AllowedComponents and every TableName of its parameters one of AllowedTables, else the launcher shows "
-           u"the box \"" +
-               std::u16string(kPolicyRefusedMessage) + u"\" and opens nothing",
-           u"check the view's VIEWSERVICE and PARAMETERS in QXVIEW against the policy"});
-  } else {
-    ExplainRecordCommand(e, policy);
+  e.command = link.commandWord;
+  e.linkCommand = link.command;
+  e.navigatorPath = link.navigatorPath;
+  switch (link.command) {
+    case LinkCommand::kNavigator:
+      ExplainNavigator(e, link);
+      // Which stored view a navigator link opens only the CRM knows; the launcher judges it once read.
+      if (policy.allowedComponents || policy.allowedTables)
+        e.warnings.push_back(
+            {"policy-judges-stored-view",
+             u"the policy judges the stored view when the launcher has read it: its component must be one of "
+             u"AllowedComponents and every TableName of its parameters one of AllowedTables, else the launcher "
+             u"shows the box \"" +
+                 std::u16string(kPolicyRefusedMessage) + u"\" and opens nothing",
+             u"check the view's VIEWSERVICE and PARAMETERS in QXVIEW against the policy"});
+      return;
+    case LinkCommand::kList: ExplainList(e, link); return;
+    case LinkCommand::kNew:
+    case LinkCommand::kEdit:
+    case LinkCommand::kView:
+    case LinkCommand::kUnknown: ExplainRecordCommand(e, link, policy); return;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/call_link.h"
 #include "launcher/link_policy.h"
 #include "launcher/new_record.h"
 #include "platform/com/variant.h"
@@ -64,6 +65,10 @@ struct ViewExplanation {
   std::u16string componentParameters;
 };
 
+struct ListExplanation {
+  std::u16string listParameters;  // what the list component gets
+};
+
 struct NavigatorLevel {
   int level = 0;
   std::u16string keyword;
@@ -87,21 +92,24 @@ struct RepairedLink {
   std::u16string reason;
 };
 
-enum class Route { kInvalid, kRecord, kNavigator };
+enum class Route { kInvalid, kRecord, kNavigator, kList };
 
 struct Explanation {
   std::u16string link;
   std::vector<std::u16string> segments;
   Route route = Route::kInvalid;
-  std::u16string command;        // segment 2 as written
-  std::u16string table;          // record commands: segment 3, undecoded
-  std::u16string parameterText;  // record commands: segment 4 decoded once
-  std::u16string form;           // record commands: which form the table gets
+  std::u16string command;  // segment 2 as written
+  LinkCommand linkCommand = LinkCommand::kUnknown;
+  std::u16string table;                       // record commands and list: segment 3, undecoded
+  std::u16string parameterText;               // record commands and list: segment 4 decoded once
+  std::u16string form;                        // record commands: which form the table gets
+  std::vector<std::u16string> navigatorPath;  // nav: segments 3, 4, ... decoded once each
 
   std::optional<NewExplanation> newRecord;
   std::optional<EditExplanation> edit;
   std::optional<ViewExplanation> view;
   std::optional<NavigatorExplanation> navigator;
+  std::optional<ListExplanation> list;
 
   std::vector<PredictedCall> calls;
   std::optional<std::u16string> box;  // the message box the link itself leads to (German, as shown)

@@ -52,6 +52,7 @@ const char* RouteName(Route route) {
   switch (route) {
     case Route::kRecord: return "record";
     case Route::kNavigator: return "navigator";
+    case Route::kList: return "list";
     case Route::kInvalid: break;
   }
   return "invalid";
@@ -128,10 +129,12 @@ std::string RenderJson(const Explanation& e) {
       .Raw("route", AsciiString(RouteName(e.route)));
   if (e.route != Route::kInvalid) out.Str("command", e.command);
   if (e.route == Route::kRecord) out.Str("table", e.table).Str("parameterText", e.parameterText).Str("form", e.form);
+  if (e.route == Route::kList) out.Str("table", e.table).Str("parameterText", e.parameterText);
   if (e.newRecord) out.Raw("new", NewJson(*e.newRecord));
   if (e.edit) out.Raw("edit", EditJson(*e.edit));
   if (e.view) out.Raw("view", ViewJson(e));
   if (e.navigator) out.Raw("nav", NavigatorJson(*e.navigator));
+  if (e.list) out.Raw("list", Object().Str("listParameters", e.list->listParameters).Done());
   out.Raw("calls", Array(e.calls, CallJson)).Bool("reachesCrm", e.ReachesCrm());
   if (e.box) out.Str("box", *e.box).Str("reason", e.reason);
   if (e.error)

@@ -5,6 +5,7 @@
 #include "base/display_text.h"
 #include "base/format.h"
 #include "base/text.h"
+#include "crm/crm_interfaces.h"
 #include "launcher/messages.h"
 #include "platform/com/safe_array.h"
 #include "platform/com/variant_json.h"
@@ -218,11 +219,19 @@ std::u16string RenderText(const Explanation& e) {
     out += u"parameter text (the parameter segment decoded once): " + QuotedText(e.parameterText) + u"\n";
   } else if (e.route == Route::kNavigator) {
     out += u"route: navigator command\n";
+  } else if (e.route == Route::kList) {
+    out += u"route: list command on table " + QuotedText(e.table) + u", with no form and no lookup\n";
+    out += u"condition (the parameter segment decoded once): " + QuotedText(e.parameterText) + u"\n";
   }
   if (e.newRecord) NewSection(out, e);
   if (e.edit) EditSection(out, e);
   if (e.view) ViewSection(out, e);
   if (e.navigator) NavigatorSection(out, e);
+  if (e.list) {
+    out += u"\nlist opens the record list component " + QuotedText(kCrmRecordListComponent) +
+           u" with the parameter text\n";
+    Lines(out, u"    ", e.list->listParameters);
+  }
 
   if (!e.calls.empty()) {
     out += u"\ncalls the CRM receives, with their arguments as the reference CRM's journal shows them";

@@ -5,6 +5,7 @@
 #include "base/hex.h"
 #include "base/link_format.h"
 #include "base/text.h"
+#include "launcher/call_link.h"
 
 namespace calllink {
 namespace {
@@ -44,12 +45,11 @@ bool IsWebUrl(std::u16string_view text) {
 // Where the parameter list of a new or view link lies in it: only there do "&" and "=" delimit names,
 // so only there can a space or line break beside them be told from one that is meant.
 std::optional<std::pair<std::size_t, std::size_t>> ParameterListRange(const std::u16string& link) {
-  const std::vector<std::u16string_view> segments = SplitLink(link);
-  if (segments.size() < 5) return std::nullopt;
-  if (!EqualsIgnoringAsciiCase(segments[2], u"new") && !EqualsIgnoringAsciiCase(segments[2], u"view"))
-    return std::nullopt;
-  const std::size_t start = static_cast<std::size_t>(segments[4].data() - link.data());
-  return std::make_pair(start, start + segments[4].size());
+  const CallLink parsed = ParseCallLink(link);
+  if (parsed.segments.size() < 5) return std::nullopt;
+  if (parsed.command != LinkCommand::kNew && parsed.command != LinkCommand::kView) return std::nullopt;
+  const std::size_t start = static_cast<std::size_t>(parsed.segments[4].data() - link.data());
+  return std::make_pair(start, start + parsed.segments[4].size());
 }
 
 class Repairer {
@@ -304,10 +304,12 @@ class Repairer {
 
   // ‘Müller’ in an SQL condition: a word processor's typographic quotes, which SQL does not know.
   void TypographicQuotesInCondition() {
-    const std::vector<std::u16string_view> segments = SplitLink(link_);
-    if (segments.size() < 5 || !EqualsIgnoringAsciiCase(segments[2], u"edit")) return;
-    const std::size_t start = static_cast<std::size_t>(segments[4].data() - link_.data());
-    std::u16string condition(segments[4]);
+    const CallLink parsed = ParseCallLink(link_);
+    if (parsed.segments.size() < 5 || (parsed.command != LinkCommand::kEdit && parsed.command != LinkCommand::kList))
+      return;
+    const std::u16string_view segment = parsed.segments[4];
+    const std::size_t start = static_cast<std::size_t>(segment.data() - link_.data());
+    std::u16string condition(segment);
     bool changed = false;
     for (const std::u16string_view quote :
          {u"‘", u"’", u"‚", u"%E2%80%98", u"%E2%80%99", u"%E2%80%9A", u"%e2%80%98", u"%e2%80%99", u"%e2%80%9a"}) {
@@ -317,7 +319,7 @@ class Repairer {
       }
     }
     if (!changed) return;
-    link_ = link_.substr(0, start) + condition + link_.substr(start + segments[4].size());
+    link_ = link_.substr(0, start) + condition + link_.substr(start + segment.size());
     Step("typographic-quotes", u"typographic quotes (‘ ’) in the condition, where SQL needs '");
   }
 

@@ -259,7 +259,8 @@ void CheckNewItems(Collector& out, const Explanation& e) {
             u"give START_DT too");
 }
 
-void CheckRecordCommand(Collector& out, const Explanation& e) {
+// What every link of a table and a parameter segment can get wrong.
+void CheckTableAndParameterSegment(Collector& out, const Explanation& e) {
   CheckInvisible(out, u"the table " + Q(e.table), e.table);
   if (e.table.find(u'%') != std::u16string::npos)
     out.Add("table-percent", u"the table segment is never decoded: " + Q(e.table) + u" is used as written",
@@ -271,8 +272,20 @@ void CheckRecordCommand(Collector& out, const Explanation& e) {
             u"inside a value write \"/\" as %2F and \"?\" as %3F");
   }
   if (e.segments.size() >= 5) CheckDecoding(out, e.segments[4], u"the link's decoding", u"write \"%\" as %25");
-  const bool isNew = EqualsIgnoringAsciiCase(e.command, u"new");
-  if (isNew || EqualsIgnoringAsciiCase(e.command, u"view")) {
+}
+
+void CheckQuotes(Collector& out, std::u16string_view condition) {
+  if (std::count(condition.begin(), condition.end(), u'\'') % 2 != 0)
+    out.Add("unbalanced-quotes",
+            u"the condition holds an odd number of \"'\": a quote inside a text is most likely not doubled, and "
+            u"the CRM answers a syntax error",
+            u"write a quote inside a text twice, as SQL does: NAME = 'O''Neil'");
+}
+
+void CheckRecordCommand(Collector& out, const Explanation& e) {
+  CheckTableAndParameterSegment(out, e);
+  const bool isNew = e.linkCommand == LinkCommand::kNew;
+  if (isNew || e.linkCommand == LinkCommand::kView) {
     CheckItems(out, e.parameterText, isNew);
     CheckPlus(out, e.parameterText);
   }
@@ -281,15 +294,20 @@ void CheckRecordCommand(Collector& out, const Explanation& e) {
     if (e.parameterText.empty())
       out.Add("empty-filter", u"edit without a filter: the lookup's condition is empty and the CRM rejects it",
               u"give a record identifier (0x...) or a filter, e.g. NAME='M%C3%BCller'");
-    if (std::count(e.parameterText.begin(), e.parameterText.end(), u'\'') % 2 != 0)
-      out.Add("unbalanced-quotes",
-              u"the condition holds an odd number of \"'\": a quote inside a text is most likely not doubled, and "
-              u"the CRM answers a syntax error",
-              u"write a quote inside a text twice, as SQL does: NAME = 'O''Neil'");
+    CheckQuotes(out, e.parameterText);
     if (e.parameterText.find(u'&') != std::u16string::npos)
       out.Add("filter-ampersand", u"when several records match, the list component gets the filter cut at \"&\"",
               u"write the filter without \"&\"");
   }
+}
+
+void CheckList(Collector& out, const Explanation& e) {
+  CheckTableAndParameterSegment(out, e);
+  CheckQuotes(out, e.parameterText);
+  // The list component gets the condition as an item of a name=value list.
+  if (e.parameterText.find(u'&') != std::u16string::npos)
+    out.AddChangingText("filter-ampersand", u"the list component gets the condition cut at \"&\"",
+                        u"write the condition without \"&\"");
 }
 
 void CheckNavigator(Collector& out, const Explanation& e) {
@@ -303,7 +321,7 @@ void CheckNavigator(Collector& out, const Explanation& e) {
   }
   for (std::size_t i = 3; i < used; ++i) {
     CheckDecoding(out, e.segments[i], u"the link's decoding", u"write \"%\" as %25");
-    CheckPlus(out, PercentDecode(e.segments[i]));
+    CheckPlus(out, e.navigatorPath[i - 3]);
   }
   for (const NavigatorLevel& level : nav.levels)
     if (level.keyword.empty())
@@ -328,6 +346,7 @@ std::vector<Warning> FindWarnings(const Explanation& e) {
   }
   if (e.route == Route::kRecord) CheckRecordCommand(out, e);
   if (e.route == Route::kNavigator) CheckNavigator(out, e);
+  if (e.route == Route::kList) CheckList(out, e);
   return out.Take();
 }
 

@@ -1,5 +1,8 @@
 # Options every target of the project shares.
 add_compile_options(-Wall -Wextra -Wshadow)
+# A switch over an enum that misses one of its values is an error in every build: it is how the compiler
+# names each place a new link command must reach (launcher/link_commands.h).
+add_compile_options(-Werror=switch)
 
 # Off by default: a newer compiler's new warnings should not break a user's build. scripts/test.sh turns it on.
 option(LAUNCHER_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)

@@ -4,10 +4,9 @@
 // RequireSingleLine).
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include "launcher/call_link.h"
 
-// Throws ELinkError naming the text when a record link's table, a view item's name or value, an edit
-// link's condition (the record list's WHERESTR) or a new link's template or workflow identifier holds a
-// line break. Navigator links and links too short to name a table pass.
-void RequireSingleLineTexts(const std::vector<std::u16string_view>& segments);
+// Throws ELinkError naming the text when a record link's table, a view item's name or value, an edit or
+// list link's condition (the record list's WHERESTR) or a new link's template or workflow identifier
+// holds a line break. Navigator links and links too short to name a command pass.
+void RequireSingleLineTexts(const CallLink& link);

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "crm/sql_text.h"
 #include "crm/statements.h"
+#include "launcher/call_link.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ std::u16string BuildEditLink(std::u16string_view scheme, std::u16string_view tab
   std::u16string link = Prefix(scheme, u"edit", table);
   CheckText(u"filter", filter);
   if (filter.empty()) Refuse(u"edit", u"a filter condition or a record identifier (0x...) is needed");
-  if (StartsWithIgnoringAsciiCase(filter, u"0x")) {
+  if (IsIdentifierText(filter)) {
     const std::u16string what = u"identifier " + Quoted(filter);
     if (!IsViewIdentifier(filter)) Refuse(what, u"after \"0x\" only hexadecimal digits may follow, at least two");
     if (filter.size() % 2 != 0) Refuse(what, u"every byte needs two hexadecimal digits");
@@ -200,11 +201,19 @@ std::u16string BuildEditLink(std::u16string_view scheme, std::u16string_view tab
   return link + u"/" + PercentEncode(filter);
 }
 
+std::u16string BuildListLink(std::u16string_view scheme, std::u16string_view table, std::u16string_view condition) {
+  std::u16string link = Prefix(scheme, u"list", table);
+  CheckText(u"condition", condition);
+  if (HasLineBreak(condition)) Refuse(u"condition", u"the list component's parameter text is made of lines");
+  if (HasNul(condition)) Refuse(u"condition", u"the CRM reads the condition only up to a NUL character");
+  return link + u"/" + PercentEncode(condition);
+}
+
 std::u16string BuildNavigatorLink(std::u16string_view scheme, std::u16string_view navigator,
                                   const std::vector<std::u16string>& views) {
   CheckScheme(scheme);
   CheckText(u"navigator", navigator);
-  if (StartsWithIgnoringAsciiCase(navigator, u"0x")) {
+  if (IsIdentifierText(navigator)) {
     if (!IsViewIdentifier(navigator))
       Refuse(u"navigator " + Quoted(navigator),
              u"a keyword that begins with \"0x\" is taken for a view identifier, and this is none");

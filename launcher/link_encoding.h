@@ -26,6 +26,9 @@ std::u16string BuildNewLink(std::u16string_view scheme, std::u16string_view tabl
 std::u16string BuildViewLink(std::u16string_view scheme, std::u16string_view table, const std::vector<LinkItem>& items);
 // "edit": a record identifier ("0x" and hexadecimal digits) or a filter condition, decoded once, used whole.
 std::u16string BuildEditLink(std::u16string_view scheme, std::u16string_view table, std::u16string_view filter);
+// "list": a condition on the table, decoded once, handed to the list component whole ("&" cuts it there,
+// which explain says).
+std::u16string BuildListLink(std::u16string_view scheme, std::u16string_view table, std::u16string_view condition);
 // "nav": the navigator's keyword (or "0x" and a view identifier) and the keywords of the view path.
 std::u16string BuildNavigatorLink(std::u16string_view scheme, std::u16string_view navigator,
                                   const std::vector<std::u16string>& views);

@@ -5,6 +5,7 @@
 #include "base/display_text.h"
 #include "base/link_format.h"
 #include "base/text.h"
+#include "crm/crm_interfaces.h"
 #include "crm/statements.h"
 #include "launcher/path_forms.h"
 
@@ -61,12 +62,6 @@ std::optional<std::size_t> PositiveNumber(std::u16string_view text) {
   }
   if (n == 0) return std::nullopt;
   return n;
-}
-
-bool IsKnownCommand(std::u16string_view command) {
-  for (const std::u16string_view known : {u"new", u"edit", u"view", u"nav"})
-    if (EqualsIgnoringAsciiCase(command, known)) return true;
-  return false;
 }
 
 std::optional<char16_t> BidiControlIn(std::u16string_view value) {
@@ -197,7 +192,7 @@ LinkPolicy UnreadablePolicy(std::u16string source, std::u16string reason) {
   return policy;
 }
 
-std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, std::u16string_view link) {
+std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, const CallLink& link) {
   if (!policy.problems.empty()) {
     PolicyRefusal refusal;
     const bool several = policy.problems.size() > 1;
@@ -209,39 +204,49 @@ std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, std::u16s
     refusal.detail += u", daher wird jeder Aufruf-Link abgelehnt";
     return refusal;
   }
-  if (policy.maxLinkLength && link.size() > *policy.maxLinkLength)
-    return PolicyRefusal{u"MaxLinkLength", u"der Link hat " + Number(link.size()) + u" Zeichen, erlaubt sind " +
+  if (policy.maxLinkLength && link.text.size() > *policy.maxLinkLength)
+    return PolicyRefusal{u"MaxLinkLength", u"der Link hat " + Number(link.text.size()) + u" Zeichen, erlaubt sind " +
                                                Number(*policy.maxLinkLength)};
-  const std::vector<std::u16string_view> segments = SplitLink(link);
-  if (segments.size() < 4) return std::nullopt;
+  if (!link.NamesCommand()) return std::nullopt;
 
-  const std::u16string_view command = segments[2];
+  const std::u16string_view command = link.commandWord;
   if (!Allows(policy.allowedCommands, command))
     return PolicyRefusal{u"AllowedCommands", u"der Befehl " + Quoted(command)};
   // Under a policy a word that is no command never gets as far as the CRM, which would otherwise create
   // and prepare the table's form before the invalid-link box.
-  if (policy.Restricts() && !IsKnownCommand(command))
+  if (policy.Restricts() && link.command == LinkCommand::kUnknown)
     return PolicyRefusal{u"AllowedCommands", u"der Befehl " + Quoted(command) + u" ist unbekannt"};
   // A navigator's stored view is judged when it has been read (CheckComponentPolicy).
-  if (EqualsIgnoringAsciiCase(command, u"nav")) return std::nullopt;
+  if (link.command == LinkCommand::kNavigator) return std::nullopt;
 
-  const std::u16string_view table = segments[3];
-  const bool isNew = EqualsIgnoringAsciiCase(command, u"new");
-  const bool isEdit = EqualsIgnoringAsciiCase(command, u"edit");
-  const bool isView = EqualsIgnoringAsciiCase(command, u"view");
-  if ((isNew || isEdit) && !Allows(policy.allowedTables, table))
+  const std::u16string_view table = link.table;
+  const bool isNew = link.command == LinkCommand::kNew;
+  const bool isEdit = link.command == LinkCommand::kEdit;
+  const bool isView = link.command == LinkCommand::kView;
+  const bool isList = link.command == LinkCommand::kList;
+  if ((isNew || isEdit || isList) && !Allows(policy.allowedTables, table))
     return PolicyRefusal{u"AllowedTables", u"die Tabelle " + Quoted(table)};
 
-  const std::u16string parameterText = segments.size() >= 5 ? PercentDecode(segments[4]) : std::u16string();
+  const std::u16string& parameterText = link.parameterText;
   if (isView)
     if (std::optional<PolicyRefusal> refusal =
             CheckComponentPolicy(policy, table, ComponentParameterText(parameterText)))
       return refusal;
-  if (isEdit && policy.identifiersOnly && !StartsWithIgnoringAsciiCase(parameterText, u"0x"))
+  // A list link's condition is the record list's filter, which may cut it into items of its own
+  // ("1=1 --&TableName=DOCUMENT").
+  if (isList)
+    if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(
+            policy, kCrmRecordListComponent, ComponentParameterText(RecordListParameterText(table, parameterText))))
+      return refusal;
+  if (isEdit && policy.identifiersOnly && !IsIdentifierText(parameterText))
     return PolicyRefusal{u"EditConditions", u"eine Bedingung statt eines Datensatz-Identifiers (0x...)"};
+  // A list link always names its records by a condition.
+  if (isList && policy.identifiersOnly)
+    return PolicyRefusal{u"EditConditions",
+                         u"eine Liste nach einer Bedingung statt eines Datensatz-Identifiers (0x...)"};
   // The condition is the record list's filter too, and one written to hand the list a table of its own
-  // ("1=1 --&TableName=DOCUMENT") is refused before the lookup.
-  if (isEdit && !StartsWithIgnoringAsciiCase(parameterText, u"0x"))
+  // is refused before the lookup.
+  if (isEdit && !IsIdentifierText(parameterText))
     if (std::optional<PolicyRefusal> refusal =
             CheckHandedTables(policy, ComponentParameterText(RecordListParameterText(table, parameterText))))
       return refusal;
@@ -287,15 +292,19 @@ std::vector<std::u16string> DescribeLinkPolicy(const LinkPolicy& policy) {
         (policy.allowedCommands->empty() ? u": every link is refused" : u": links of other commands are refused"));
   if (policy.allowedTables)
     lines.push_back(u"AllowedTables=" + list(*policy.allowedTables) +
-                    (policy.allowedTables->empty() ? u": new and edit links are refused on every table"
-                                                   : u": new and edit links on other tables are refused"));
+                    (policy.allowedTables->empty() ? u": new, edit and list links are refused on every table"
+                                                   : u": new, edit and list links on other tables are refused"));
   if (policy.allowedComponents)
     lines.push_back(u"AllowedComponents=" + list(*policy.allowedComponents) +
                     (policy.allowedComponents->empty()
-                         ? u": view links, the record list of an edit link and stored views open no component"
-                         : u": view links, the record list of an edit link and stored views open no other component"));
+                         ? u": view links, the record list of an edit or list link and stored views open no "
+                           u"component"
+                         : u": view links, the record list of an edit or list link and stored views open no other "
+                           u"component"));
   if (policy.identifiersOnly)
-    lines.push_back(u"EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only");
+    lines.push_back(
+        u"EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only, list links are "
+        u"refused");
   if (policy.maxLinkLength)
     lines.push_back(u"MaxLinkLength=" + Number(*policy.maxLinkLength) + u": longer links are refused");
   if (policy.refuseFilePaths)

@@ -1,17 +1,9 @@
 // An administrator's narrowing of what links may do, from the [Policy] section of launcher.ini. Links
 // come from any web page or mail that can start the launcher; the link language itself lets them open,
 // create and search whatever the user may. A policy names what is allowed; a key that is not written
-// restricts nothing, and without the section every link behaves as it always has.
-//
-//   [Policy]
-//   AllowedCommands=edit, nav             new, edit, view, nav
-//   AllowedTables=ADDRESS, APPOINTMENT    tables of new and edit links (segment 3), and every TableName a
-//                                         component is handed (view items, the record list, stored views)
-//   AllowedComponents=pQXRoxList.QXRoxList components of view links, the list edit opens, stored views
-//   EditConditions=IdentifiersOnly        Any (default) or IdentifiersOnly: edit only by 0x identifier
-//   MaxLinkLength=2000                    characters of the whole link
-//   RefuseValues=FilePaths, BidiControls  names and values of new and view items (each element of a Link
-//                                         list) that are UNC paths or file: URLs; holding bidi controls
+// restricts nothing, and without the section every link behaves as it always has. The keys and their
+// values: docs/deploy.md, "What links may do: the [Policy] section"; the lines DescribeLinkPolicy writes say the
+// same for a policy in force.
 //
 // Words are compared ignoring ASCII case. The policy fails closed: a key it does not know, a value it
 // cannot read, or a source that exists but cannot be read refuses every link, so that a typing error
@@ -23,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "launcher/call_link.h"
 
 inline constexpr char16_t kPolicySection[] = u"Policy";
 // The keys of [Policy], as documented.
@@ -73,11 +67,13 @@ LinkPolicy ParseLinkPolicy(const std::vector<PolicyEntry>& entries);
 LinkPolicy UnreadablePolicy(std::u16string source, std::u16string reason);
 
 // The first rule that refuses the link, if any; looks at what every command hands the CRM before it
-// connects. A link too short to name a command is left to the launcher's own answer.
-std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, std::u16string_view link);
+// connects. A link too short to name a command is left to the launcher's own answer. The length limit
+// judges the link's text as given. Line breaks are RequireSingleLineTexts' (line_checks.h), which runs
+// first; a link that holds one makes this an ELinkError.
+std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, const CallLink& link);
 // Whether a component may be opened with this component parameter text ("|F|=" lines): the component by
-// AllowedComponents, every TableName it is handed by AllowedTables. The record list of an edit link and
-// a navigator's stored view are checked by it before they are created.
+// AllowedComponents, every TableName it is handed by AllowedTables. The record list of an edit or list
+// link and a navigator's stored view are checked by it before they are created.
 std::optional<PolicyRefusal> CheckComponentPolicy(const LinkPolicy& policy, std::u16string_view component,
                                                   std::u16string_view componentParameters = {});
 

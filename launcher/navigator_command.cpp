@@ -1,7 +1,5 @@
 #include "launcher/navigator_command.h"
 
-#include "base/link_format.h"
-#include "base/text.h"
 #include "crm/connect.h"
 #include "crm/record_lookup.h"
 #include "crm/views.h"
@@ -29,19 +27,20 @@ void OpenView(std::u16string_view viewId, ICrmApplication& app) {
 
 }  // namespace
 
-void RunNavigatorCommand(const std::vector<std::u16string_view>& segments) {
-  if (segments.size() <= 3) return;
-  RequireNoNulInNavigatorPath(segments);
+void RunNavigatorCommand(const CallLink& link) {
+  const std::vector<std::u16string>& path = link.navigatorPath;
+  if (path.empty()) return;
+  RequireNoNulInNavigatorPath(path);
   ComPtr<ICrmApplication> app = ConnectCrm();
-  const SessionInfo session = ReadSessionInfo(*app.Get());
+  const SessionInfo session = ReadSessionInfo(*app);
 
-  std::u16string name = PercentDecode(segments[3]);
-  if (StartsWithIgnoringAsciiCase(name, u"0x")) {
-    OpenView(name, *app.Get());
+  const std::u16string& name = path[0];
+  if (IsIdentifierText(name)) {
+    OpenView(name, *app);
     return;
   }
 
-  RecordLookup lookup = LookupUniqueRecord(u"QXFILE", NavigatorCondition(name, session.UserId()), *app.Get());
+  RecordLookup lookup = LookupUniqueRecord(u"QXFILE", NavigatorCondition(name, session.UserId()), *app);
   if (!lookup.found) {
     platform::ShowErrorBox(BoxMessageWith(kNavigatorNotFoundMessage, name));
     return;
@@ -53,13 +52,13 @@ void RunNavigatorCommand(const std::vector<std::u16string_view>& segments) {
   const std::u16string navigatorId = VariantGuidToHex(lookup.guid);
 
   // Each level is looked up in the navigator by its own level number, not below the previous level's view.
-  for (std::size_t i = 4; i < segments.size(); ++i) {
-    std::u16string viewName = PercentDecode(segments[i]);
-    lookup = LookupUniqueRecord(u"QXVIEW", ViewCondition(viewName, navigatorId, static_cast<int>(i) - 3), *app.Get());
+  for (std::size_t level = 1; level < path.size(); ++level) {
+    const std::u16string& viewName = path[level];
+    lookup = LookupUniqueRecord(u"QXVIEW", ViewCondition(viewName, navigatorId, static_cast<int>(level)), *app);
     if (!lookup.found) {
       platform::ShowErrorBox(BoxMessageWith(kViewNotFoundMessage, viewName));
       return;
     }
   }
-  OpenView(VariantGuidToHex(lookup.guid), *app.Get());
+  OpenView(VariantGuidToHex(lookup.guid), *app);
 }

@@ -1,6 +1,7 @@
 #pragma once
-#include <string_view>
-#include <vector>
 
-// The "nav" command: resolves a navigator and a path of views by their keywords and opens the view.
-void RunNavigatorCommand(const std::vector<std::u16string_view>& segments);
+#include "launcher/call_link.h"
+
+// The navigator command: opens the view a link names by its identifier or by the navigator's keyword
+// and the keywords of a path of views.
+void RunNavigatorCommand(const CallLink& link);

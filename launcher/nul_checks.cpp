@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/error.h"
-#include "base/link_format.h"
 #include "base/text.h"
+#include "launcher/call_link.h"
 
 namespace {
 
@@ -17,18 +17,19 @@ void RequireNoNul(std::u16string_view text, std::u16string_view where) {
 }  // namespace
 
 void RequireNoNulInEditText(std::u16string_view parameterText) {
-  RequireNoNul(parameterText,
-               StartsWithIgnoringAsciiCase(parameterText, u"0x") ? u"im Datensatz-Identifier" : u"in der Bedingung");
+  RequireNoNul(parameterText, IsIdentifierText(parameterText) ? u"im Datensatz-Identifier" : u"in der Bedingung");
 }
 
-void RequireNoNulInNavigatorPath(const std::vector<std::u16string_view>& segments) {
-  for (std::size_t i = 3; i < segments.size(); ++i) {
-    const std::u16string keyword = PercentDecode(segments[i]);
-    const std::u16string where = i == 3
-                                     ? std::u16string(u"im Schlüsselwort des Navigators")
-                                     : u"im Schlüsselwort der Ansicht auf Ebene " + Utf8ToUtf16(std::to_string(i - 3));
-    RequireNoNul(keyword, where);
+void RequireNoNulInCondition(std::u16string_view condition) {
+  RequireNoNul(condition, u"in der Bedingung");
+}
+
+void RequireNoNulInNavigatorPath(const std::vector<std::u16string>& path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const std::u16string where = i == 0 ? std::u16string(u"im Schlüsselwort des Navigators")
+                                        : u"im Schlüsselwort der Ansicht auf Ebene " + Utf8ToUtf16(std::to_string(i));
+    RequireNoNul(path[i], where);
     // After a view identifier nothing is read.
-    if (i == 3 && StartsWithIgnoringAsciiCase(keyword, u"0x")) return;
+    if (i == 0 && IsIdentifierText(path[i])) return;
   }
 }

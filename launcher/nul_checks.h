@@ -4,10 +4,13 @@
 // (In a new or view link's parameter list a NUL ends the list, which the list itself handles.)
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 // Throws ELinkError when the parameter text of an edit link holds a NUL.
 void RequireNoNulInEditText(std::u16string_view parameterText);
+// Throws ELinkError when a list link's condition holds a NUL.
+void RequireNoNulInCondition(std::u16string_view condition);
 // Throws ELinkError when a navigator link's keyword (segment 3 or later, decoded) holds a NUL.
-void RequireNoNulInNavigatorPath(const std::vector<std::u16string_view>& segments);
+void RequireNoNulInNavigatorPath(const std::vector<std::u16string>& path);

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "base/error.h"
-#include "base/link_format.h"
 #include "base/text.h"
 #include "launcher/line_checks.h"
+#include "launcher/list_command.h"
 #include "launcher/messages.h"
 #include "launcher/navigator_command.h"
 #include "launcher/policy_in_force.h"
@@ -17,36 +17,49 @@
 
 namespace {
 
-void Route(std::u16string_view link, const LinkCommands& commands) {
-  LogDebug(u"LaunchTarnvik: " + std::u16string(link));
-  const std::vector<std::u16string_view> segments = SplitLink(link);
-  RequireSingleLineTexts(segments);
+// Record commands read and write dates as ISO-like texts; the separators stay the user's. This holds
+// for the rest of the process, the log's time stamps included.
+void UseRecordFormats() {
+  platform::FormatSettings& formats = platform::ProcessFormatSettings();
+  formats.shortDateFormat = u"yyyy-mm-dd";
+  formats.longTimeFormat = u"hh:nn:ss";
+}
+
+void Route(std::u16string_view text, const LinkCommands& commands) {
+  LogDebug(u"LaunchTarnvik: " + std::u16string(text));
+  const CallLink link = ParseCallLink(text);
+  RequireSingleLineTexts(link);
   if (std::optional<PolicyRefusal> refusal = CheckLinkPolicy(PolicyInForce(), link)) {
     ReportPolicyRefusal(*refusal);
     return;
   }
-  if (segments.size() < 4) {
+  if (!link.NamesCommand()) {
     platform::ShowErrorBox(kInvalidLinkMessage);
     return;
   }
-  // Segments 0 and 1 (scheme and the empty text between the slashes) are never looked at.
-  if (EqualsIgnoringAsciiCase(segments[2], u"nav")) {
-    commands.navigator(segments);
-    return;
+  switch (link.command) {
+    case LinkCommand::kNavigator:
+      // The navigator runs with the user's own formats.
+      commands.navigator(link);
+      return;
+    case LinkCommand::kList:
+      UseRecordFormats();
+      commands.list(link);
+      return;
+    case LinkCommand::kNew:
+    case LinkCommand::kEdit:
+    case LinkCommand::kView:
+    case LinkCommand::kUnknown:
+      UseRecordFormats();
+      commands.record(link);
+      return;
   }
-  const std::u16string parameterText = segments.size() >= 5 ? PercentDecode(segments[4]) : std::u16string();
-  // Record commands read and write dates as ISO-like texts; the separators stay the user's. This holds
-  // for the rest of the process, the log's time stamps included.
-  platform::FormatSettings& formats = platform::ProcessFormatSettings();
-  formats.shortDateFormat = u"yyyy-mm-dd";
-  formats.longTimeFormat = u"hh:nn:ss";
-  commands.record(segments[2], segments[3], parameterText);
 }
 
 }  // namespace
 
 LinkCommands DefaultLinkCommands() {
-  return LinkCommands{RunNavigatorCommand, RunRecordCommand};
+  return LinkCommands{RunNavigatorCommand, RunRecordCommand, RunListCommand};
 }
 
 void ProcessCallLink(std::u16string_view link, const LinkCommands& commands) {

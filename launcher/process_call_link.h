@@ -2,18 +2,20 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "launcher/call_link.h"
 
 // The command entry points a link is routed to; the real commands unless a test supplies others.
 struct LinkCommands {
-  std::function<void(const std::vector<std::u16string_view>& segments)> navigator;
-  std::function<void(std::u16string_view command, std::u16string_view table, std::u16string_view parameterText)> record;
+  std::function<void(const CallLink& link)> navigator;
+  // new, edit, view, and any word that is no command (which still creates the table's form).
+  std::function<void(const CallLink& link)> record;
+  std::function<void(const CallLink& link)> list;
 };
 
 LinkCommands DefaultLinkCommands();
 
-// Logs the link, splits it and runs its command. Any Error that escapes is logged and answered with the
+// Logs the link, reads it and runs its command. Any Error that escapes is logged and answered with the
 // invalid-link box; nothing escapes.
 void ProcessCallLink(std::u16string_view link, const LinkCommands& commands = DefaultLinkCommands());

@@ -1,7 +1,6 @@
 #include "launcher/record_command.h"
 
 #include "base/error.h"
-#include "base/link_format.h"
 #include "base/text.h"
 #include "crm/connect.h"
 #include "crm/record_lookup.h"
@@ -33,23 +32,17 @@ struct TableForm {
   }
 };
 
-// An object that lacks the requested interface is an error; no object at all leaves the form absent.
-template <typename T>
-ComPtr<T> AsOptional(const ComPtr<IUnknown>& component) {
-  if (!component) return {};
-  return component.QueryOrThrow<T>();
-}
-
 TableForm ObtainForm(ICrmApplication& app, std::u16string_view table) {
   TableForm result;
+  // An object that lacks the requested interface is an error; no object at all leaves the form absent.
   if (EqualsIgnoringAsciiCase(table, u"EMAILSTORE")) {
-    result.mailForm = AsOptional<ICrmEMailForm>(CreateComponent(app, kCrmEMailFormComponent));
+    result.mailForm = CreateComponent(app, kCrmEMailFormComponent).QueryIfSet<ICrmEMailForm>();
     return result;
   }
   Variant formName;
   ThrowIfFailed(app.GetTableProperty(Bstr(table).Get(), Bstr(kCrmFormNameProperty).Get(), formName.Receive()));
   std::u16string name = VariantToText(formName);
-  result.form = AsOptional<ICrmForm>(CreateComponent(app, name));
+  result.form = CreateComponent(app, name).QueryIfSet<ICrmForm>();
   return result;
 }
 
@@ -60,7 +53,7 @@ void HandOverTable(const TableForm& target, std::u16string_view table) {
 
 void EditRecord(ICrmApplication& app, ICrmForm& form, std::u16string_view table, std::u16string_view parameterText) {
   RequireNoNulInEditText(parameterText);
-  if (StartsWithIgnoringAsciiCase(parameterText, u"0x")) {
+  if (IsIdentifierText(parameterText)) {
     ThrowIfFailed(form.OpenRecord(HexGuidToVariant(parameterText).Get()));
     return;
   }
@@ -88,7 +81,7 @@ void NewRecord(const TableForm& target, std::u16string_view table, std::u16strin
   if (target.form) {
     ComPtr<IUnknown> record;
     ThrowIfFailed(target.form->NewRecord(names.Get(), values.Get(), record.Receive()));
-    BringToFront(*target.form.Get());
+    BringToFront(*target.form);
   } else {
     LONG created = 0;
     ThrowIfFailed(target.mailForm->NewEMail(names.Get(), values.Get(), &created));
@@ -103,21 +96,27 @@ void NewRecord(const TableForm& target, std::u16string_view table, std::u16strin
 
 }  // namespace
 
-void RunRecordCommand(std::u16string_view command, std::u16string_view table, std::u16string_view parameterText) {
+void RunRecordCommand(const CallLink& link) {
+  const std::u16string_view table = link.table;
   ComPtr<ICrmApplication> app = ConnectCrm();
-  TableForm target = ObtainForm(*app.Get(), table);
+  TableForm target = ObtainForm(*app, table);
   if (!target.Present()) {
     platform::ShowErrorBox(kConnectFailedMessage);
     return;
   }
   HandOverTable(target, table);
 
-  if (EqualsIgnoringAsciiCase(command, u"edit") && target.form)
-    EditRecord(*app.Get(), *target.form.Get(), table, parameterText);
-  else if (EqualsIgnoringAsciiCase(command, u"new"))
-    NewRecord(target, table, parameterText);
-  else if (EqualsIgnoringAsciiCase(command, u"view"))
-    OpenComponent(table, parameterText, *app.Get());
-  else
-    platform::ShowErrorBox(kInvalidLinkMessage);
+  switch (link.command) {
+    case LinkCommand::kEdit:
+      // The e-mail form opens no existing record.
+      if (!target.form) break;
+      EditRecord(*app, *target.form, table, link.parameterText);
+      return;
+    case LinkCommand::kNew: NewRecord(target, table, link.parameterText); return;
+    case LinkCommand::kView: OpenComponent(table, link.parameterText, *app); return;
+    case LinkCommand::kUnknown:
+    case LinkCommand::kNavigator:
+    case LinkCommand::kList: break;
+  }
+  platform::ShowErrorBox(kInvalidLinkMessage);
 }

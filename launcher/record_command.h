@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
-#include <string_view>
+
+#include "launcher/call_link.h"
 
 // The record commands "edit", "new" and "view" (and the invalid-link answer for any other word).
-void RunRecordCommand(std::u16string_view command, std::u16string_view table, std::u16string_view parameterText);
+void RunRecordCommand(const CallLink& link);

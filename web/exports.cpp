@@ -28,6 +28,12 @@ EMSCRIPTEN_KEEPALIVE int calllink_run(int count, const char16_t* const* argument
   return exitCode;
 }
 
+// The table of link commands, as JSON (web/page_commands.h); the page lists its commands from it.
+EMSCRIPTEN_KEEPALIVE const char* calllink_commands() {
+  static const std::string commands = Utf16ToUtf8(web::LinkCommandsJson());
+  return commands.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* calllink_stdout() {
   return lastOut.c_str();
 }

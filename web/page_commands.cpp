@@ -2,23 +2,48 @@
 
 #include <string_view>
 
+#include "launcher/link_commands.h"
+
 namespace web {
 namespace {
 
-constexpr std::u16string_view kPageUsage =
-    u"usage: calllink <command> [arguments]   (in the workbench page: explain and build)\n"
-    u"\n"
-    u"  explain [--json] LINK                 what the launcher would do with LINK, without a CRM\n"
-    u"  build new|view TABLE [NAME=VALUE ...] [--scheme S]\n"
-    u"  build edit TABLE FILTER|0xHEX [--scheme S]\n"
-    u"  build nav NAVIGATOR [VIEW ...] [--scheme S]\n"
-    u"                                        the link that hands the CRM exactly these texts\n";
+std::u16string PageUsage() {
+  return u"usage: calllink <command> [arguments]   (in the workbench page: explain and build)\n"
+         u"\n"
+         u"  explain [--json] LINK                 what the launcher would do with LINK, without a CRM\n" +
+         BuildSynopsisLines(u"  ", u" [--scheme S]") +
+         u"                                        the link that hands the CRM exactly these texts\n";
+}
+
+const char16_t* InputName(LinkInput input) {
+  switch (input) {
+    case LinkInput::kItems: return u"items";
+    case LinkInput::kFilter: return u"filter";
+    case LinkInput::kViews: return u"views";
+  }
+  return u"";
+}
+
+// The table's texts are plain ASCII words and phrases: no escaping needed, which the test checks.
+std::u16string Quoted(std::u16string_view text) {
+  return u"\"" + std::u16string(text) + u"\"";
+}
 
 }  // namespace
 
+std::u16string LinkCommandsJson() {
+  std::u16string out = u"[";
+  for (const LinkCommandSpec& spec : LinkCommandTable()) {
+    if (out.size() > 1) out += u",";
+    out += u"{\"word\":" + Quoted(spec.word) + u",\"input\":" + Quoted(InputName(spec.input)) + u",\"target\":" +
+           Quoted(spec.target) + u",\"summary\":" + Quoted(spec.summary) + u"}";
+  }
+  return out + u"]";
+}
+
 int RunPageCommand(const calllink::Arguments& arguments, calllink::CommandOutput& output) {
   if (arguments.empty()) {
-    output.err += kPageUsage;
+    output.err += PageUsage();
     return calllink::kExitUsage;
   }
   const std::u16string_view word = arguments.front();
@@ -26,13 +51,13 @@ int RunPageCommand(const calllink::Arguments& arguments, calllink::CommandOutput
   if (word == u"explain") return calllink::RunExplainCommand(rest, output);
   if (word == u"build") return calllink::RunBuildCommand(rest, output);
   if (word == u"help" || word == u"--help" || word == u"-h") {
-    output.out += kPageUsage;
+    output.out += PageUsage();
     return calllink::kExitOk;
   }
   output.err += u"calllink: \"" + std::u16string(word) +
                 u"\" needs the console program (calllink.exe beside the launcher); the page runs explain and "
                 u"build\n\n";
-  output.err += kPageUsage;
+  output.err += PageUsage();
   return calllink::kExitUsage;
 }
 

@@ -10,4 +10,8 @@ namespace web {
 // usage error that says the console program has it.
 int RunPageCommand(const calllink::Arguments& arguments, calllink::CommandOutput& output);
 
+// The table of link commands for the page's command list, as JSON:
+// [{"word":"new","input":"items","target":"table","summary":"a new record, prefilled"},...]
+std::u16string LinkCommandsJson();
+
 }  // namespace web

@@ -29,6 +29,8 @@ class ComPtr {
 
   T* Get() const { return ptr_; }
   T* operator->() const { return ptr_; }
+  // The object itself, for a function that takes a reference; the pointer must be set.
+  T& operator*() const { return *ptr_; }
   explicit operator bool() const { return ptr_ != nullptr; }
 
   void Reset() {
@@ -63,6 +65,14 @@ class ComPtr {
       ThrowIfFailed(hr);
     }
     return result;
+  }
+
+  // For an object that may be absent: empty when this pointer is empty; an object that does not offer U
+  // is thrown as QueryOrThrow throws it.
+  template <typename U>
+  ComPtr<U> QueryIfSet() const {
+    if (!ptr_) return {};
+    return QueryOrThrow<U>();
   }
 
   // QueryInterface into another ComPtr; returns the HRESULT.

@@ -51,6 +51,7 @@ const SweepLink kLinks[] = {
     {"EditByFilterWithNoMatch", "x://edit/ADDRESS/NAME='Niemand'", false},
     {"EditByFilterWithSeveralMatches", "x://edit/ADDRESS/CITY='Hamburg'", false},
     {"View", "x://view/pKvoxCalendar.KvoxCalendarView/A=1&B=2", true},
+    {"List", "x://list/ADDRESS/CITY='Hamburg'", false},
     // Only the last level's identifier is used: a null one on the way changes nothing, a null last one
     // leaves no view to open.
     {"NavByPath",
@@ -103,8 +104,10 @@ class FaultSweepTest : public testing::TestWithParam<SweepLink> {
 
   bool IsFormCreation(std::size_t index) const {
     const auto& calls = baseline_.journal.calls;
-    const bool nav = std::string(GetParam().link).rfind("x://nav/", 0) == 0;
-    if (nav || calls[index].name != "ICrmApplication.CreateComponent") return false;
+    // The navigator and the list create no table form.
+    const std::string link = GetParam().link;
+    const bool formless = link.rfind("x://nav/", 0) == 0 || link.rfind("x://list/", 0) == 0;
+    if (formless || calls[index].name != "ICrmApplication.CreateComponent") return false;
     return Occurrence(calls, index) == 1;
   }
 

@@ -5,13 +5,25 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "base/text.h"
+#include "launcher/link_policy.h"
 
 namespace {
 
 using namespace calllink;
 namespace fs = std::filesystem;
+
+// The OK lines doctor writes for a policy of these keys: each line DescribeLinkPolicy gives for it.
+std::string RulesInForce(const std::map<std::u16string_view, std::u16string>& keys) {
+  std::vector<PolicyEntry> entries;
+  for (const auto& [key, value] : keys) entries.push_back({std::u16string(key), value});
+  const LinkPolicy policy = ParseLinkPolicy(entries);
+  std::string out;
+  for (const std::u16string& line : DescribeLinkPolicy(policy)) out += "OK    Policy: " + Utf16ToUtf8(line) + "\n";
+  return out;
+}
 
 TEST(DoctorPolicy, ListsEachRuleInForceAndFailsOnAValueTheLauncherCannotRead) {
   const fs::path dir = fs::temp_directory_path() / ("calllink_doctor_policy_" + std::to_string(getpid()));
@@ -27,21 +39,18 @@ TEST(DoctorPolicy, ListsEachRuleInForceAndFailsOnAValueTheLauncherCannotRead) {
       {"[Policy]\nAllowedCommands=\nEditConditions=any\n",
        "OK    Policy: none, links may use every command, table and component\ndoctor: 0 FAIL, 0 WARN\n"},
       {"[policy]\nallowedcommands=edit\neditconditions=IdentifiersOnly\n",
-       "OK    Policy: AllowedCommands=edit: links of other commands are refused\n"
-       "OK    Policy: EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only\n"
-       "doctor: 0 FAIL, 0 WARN\n"},
+       RulesInForce({{u"AllowedCommands", u"edit"}, {u"EditConditions", u"IdentifiersOnly"}}) +
+           "doctor: 0 FAIL, 0 WARN\n"},
       {"[Policy]\nAllowedCommands=edit\nMaxLinkLength=lots\n",
        "FAIL  Policy: MaxLinkLength=lots cannot be read, so the launcher refuses every link; see docs/deploy.md "
-       "for the keys and their values\n"
-       "OK    Policy: AllowedCommands=edit: links of other commands are refused\n"
-       "doctor: 1 FAIL, 0 WARN\n"},
+       "for the keys and their values\n" +
+           RulesInForce({{u"AllowedCommands", u"edit"}}) + "doctor: 1 FAIL, 0 WARN\n"},
       // A typing error is never silence: an unknown key fails, a section close to Policy warns.
       {"[Policy]\nAllowedComands=edit\nAllowedTables=ADDRESS\n",
        "FAIL  Policy: AllowedComands is no key of [Policy] (the keys: AllowedCommands, AllowedTables, "
        "AllowedComponents, EditConditions, MaxLinkLength, RefuseValues), so the launcher refuses every link; see "
-       "docs/deploy.md for the keys and their values\n"
-       "OK    Policy: AllowedTables=ADDRESS: new and edit links on other tables are refused\n"
-       "doctor: 1 FAIL, 0 WARN\n"},
+       "docs/deploy.md for the keys and their values\n" +
+           RulesInForce({{u"AllowedTables", u"ADDRESS"}}) + "doctor: 1 FAIL, 0 WARN\n"},
       {"[Polcy]\nAllowedCommands=edit\n",
        "WARN  Policy: the section [Polcy] is not [Policy], so the launcher does not read its keys; rename it "
        "[Policy] if it holds the policy\n"
@@ -56,7 +65,7 @@ TEST(DoctorPolicy, ListsEachRuleInForceAndFailsOnAValueTheLauncherCannotRead) {
        "doctor: 0 FAIL, 2 WARN\n"},
       // An allow-list without a word allows nothing.
       {"[Policy]\nAllowedTables=,\n",
-       "WARN  Policy: AllowedTables=(nothing): new and edit links are refused on every table\n"
+       "WARN  Policy: AllowedTables=(nothing): new, edit and list links are refused on every table\n"
        "doctor: 0 FAIL, 1 WARN\n"},
   };
   for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include "base/text.h"
 #include "calllink/command.h"
 #include "calllink/explanation.h"
+#include "crm/statements.h"
 #include "launcher/link_encoding.h"
 
 namespace {
@@ -246,6 +247,28 @@ TEST(CalllinkRoundTrip, EditFiltersComeBackWhole) {
     if (!e.edit->byIdentifier) {
       EXPECT_EQ(e.edit->statement, u"SELECT DISTINCT RGUID FROM ADDRESS WHERE " + filter);
     }
+  }
+  EXPECT_GT(built, kRounds / 2);
+}
+
+TEST(CalllinkRoundTrip, ListConditionsComeBackWhole) {
+  RandomText random(kSeed + 5);
+  int built = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::u16string condition = random.Next(20);
+    std::u16string link;
+    try {
+      link = BuildListLink(u"tarnvik", u"ADDRESS", condition);
+    } catch (const ELinkError& error) {
+      EXPECT_TRUE(Has(condition, kLineBreakOrNul) || HasLoneSurrogate(condition))
+          << "refused without cause: " << U8(error.Message());
+      continue;
+    }
+    ++built;
+    const Explanation e = Explain(link);
+    EXPECT_EQ(e.parameterText, condition) << U8(link);
+    ASSERT_TRUE(e.list) << U8(link);
+    EXPECT_EQ(e.list->listParameters, ComponentParameterText(u"TableName=ADDRESS&WHERESTR=" + condition)) << U8(link);
   }
   EXPECT_GT(built, kRounds / 2);
 }

@@ -57,4 +57,30 @@ TEST(ComPtr, QueryOrThrowThrowsTheFailure) {
   EXPECT_EQ(References(object.Get()), 2u) << "failures took no reference: only `object` and the table hold one";
 }
 
+TEST(ComPtr, QueryIfSetLeavesAnAbsentObjectAbsentAndThrowsForAWrongOne) {
+  EXPECT_FALSE(ComPtr<IUnknown>().QueryIfSet<IErrorInfo>());
+  const ComPtr<IUnknown> object = ComPtr<IErrorInfo>::Adopt(new ErrorInfoOnly()).Query<IUnknown>();
+  {
+    const ComPtr<IErrorInfo> info = object.QueryIfSet<IErrorInfo>();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(References(object.Get()), 2u);
+  }
+  try {
+    (void)object.QueryIfSet<ICreateErrorInfo>();
+    ADD_FAILURE() << "no error";
+  } catch (const EOleSysError& error) {
+    EXPECT_EQ(error.Code(), E_NOINTERFACE);
+  }
+  EXPECT_EQ(References(object.Get()), 1u) << "what was queried has been released";
+}
+
+TEST(ComPtr, DereferencingGivesTheObjectItself) {
+  const ComPtr<IErrorInfo> info = ComPtr<IErrorInfo>::Adopt(new ErrorInfoOnly());
+  IErrorInfo& reference = *info;
+  EXPECT_EQ(&reference, info.Get());
+  BSTR text = nullptr;
+  EXPECT_EQ((*info).GetSource(&text), E_NOTIMPL);
+  EXPECT_EQ(References(info.Get()), 1u) << "dereferencing takes no reference";
+}
+
 }  // namespace

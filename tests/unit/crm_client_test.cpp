@@ -68,7 +68,7 @@ TEST_F(CrmClientTest, ConnectingLogsOn) {
   EXPECT_EQ(Calls("ICrmApplication.Logon"),
             std::vector<std::string>{R"([{"vt":"BOOL","v":true},{"vt":"I4","v":0},{"vt":"I4","v":0},)"
                                      R"({"vt":"I4","v":0},{"vt":"I4","v":0}])"});
-  SessionInfo session = ReadSessionInfo(*app.Get());
+  SessionInfo session = ReadSessionInfo(*app);
   EXPECT_EQ(session.UserId(), u"A11CE000000000000000000000000001");
   EXPECT_FALSE(session.Session().empty());
 }
@@ -104,7 +104,7 @@ TEST_F(CrmClientTest, LookupReportsOneSeveralOrNoRecord) {
   ComPtr<ICrmApplication> app = Connect();
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.condition));
-    const RecordLookup lookup = LookupUniqueRecord(c.table, c.condition, *app.Get());
+    const RecordLookup lookup = LookupUniqueRecord(c.table, c.condition, *app);
     EXPECT_EQ(lookup.found, c.found);
     if (c.found) {
       EXPECT_EQ(lookup.count, c.count);
@@ -119,7 +119,7 @@ TEST_F(CrmClientTest, LookupReportsOneSeveralOrNoRecord) {
 
 TEST_F(CrmClientTest, NoRecordWritesOneErrorLineNamingTheCondition) {
   ComPtr<ICrmApplication> app = Connect();
-  RecordLookup lookup = LookupUniqueRecord(u"ADDRESS", u"NAME = 'Niemand'", *app.Get());
+  RecordLookup lookup = LookupUniqueRecord(u"ADDRESS", u"NAME = 'Niemand'", *app);
   EXPECT_FALSE(lookup.found);
   auto lines = LogLines();
   ASSERT_EQ(lines.size(), 1u);
@@ -134,7 +134,7 @@ TEST_F(CrmClientTest, ATableThatIsNoIdentifierNeverReachesTheCrm) {
   for (const char16_t* table : {u"ADDRESS WHERE 1=1 --", u"ADDRESS;", u"1ADDRESS", u"", u"a.b.c", u"ADDRESS'"}) {
     SCOPED_TRACE(Utf16ToUtf8(table));
     try {
-      LookupUniqueRecord(table, u"1=1", *app.Get());
+      LookupUniqueRecord(table, u"1=1", *app);
       ADD_FAILURE() << "looked up";
     } catch (const ELinkError& error) {
       EXPECT_EQ(error.ClassName(), u"ELinkError");
@@ -167,7 +167,7 @@ TEST_F(CrmClientTest, MalformedViewIdentifiersSendNoQuery) {
   for (const char16_t* id : {u"0x0A0G", u"0x0A 0B", u"", u"0x", u"x0A0B", u"0x0A0B "}) {
     SCOPED_TRACE(Utf16ToUtf8(id));
     ViewOpening opening = ViewOpening::kOpened;
-    EXPECT_EQ(ShownErrors([&] { opening = OpenViewByGuid(id, *app.Get()); }), "");  // the launcher shows the box
+    EXPECT_EQ(ShownErrors([&] { opening = OpenViewByGuid(id, *app); }), "");  // the launcher shows the box
     EXPECT_EQ(opening, ViewOpening::kNotFound);
   }
   EXPECT_TRUE(Calls("ICrmApplication.CreateService").empty());
@@ -175,7 +175,7 @@ TEST_F(CrmClientTest, MalformedViewIdentifiersSendNoQuery) {
 
 TEST_F(CrmClientTest, AStoredViewGetsItsParametersVerbatim) {
   ComPtr<ICrmApplication> app = Connect();
-  EXPECT_EQ(OpenViewByGuid(u"0x0a0b", *app.Get()), ViewOpening::kOpened);
+  EXPECT_EQ(OpenViewByGuid(u"0x0a0b", *app), ViewOpening::kOpened);
   EXPECT_EQ(Calls("ICrmView.SetParameters"),
             std::vector<std::string>{R"([{"vt":"BSTR","v":"|F|=Datum\r\n2018-05-14"}])"});
   EXPECT_TRUE(Calls("ICrmView.SetContext").empty());
@@ -185,7 +185,7 @@ TEST_F(CrmClientTest, AStoredViewGetsItsParametersVerbatim) {
 TEST_F(CrmClientTest, AMissingStoredViewIsReportedNotOpened) {
   ComPtr<ICrmApplication> app = Connect();
   ViewOpening opening = ViewOpening::kOpened;
-  EXPECT_EQ(ShownErrors([&] { opening = OpenViewByGuid(u"0x0A0C", *app.Get()); }), "");
+  EXPECT_EQ(ShownErrors([&] { opening = OpenViewByGuid(u"0x0A0C", *app); }), "");
   EXPECT_EQ(opening, ViewOpening::kNotFound);
   EXPECT_TRUE(Calls("ICrmApplication.CreateComponent").empty());
 }
@@ -201,8 +201,8 @@ TEST_F(CrmClientTest, ComponentParameterTexts) {
       {u"word", "|F|=\\r\\n\\r\\n\\r\\n"},
   };
   ComPtr<ICrmApplication> app = Connect();
-  for (const Case& c : cases) OpenComponent(u"pKvoxCalendar.KvoxCalendarView", c.parameterText, *app.Get());
-  OpenRecordList(u"ADDRESS", u"NAME LIKE 'A%'", *app.Get());
+  for (const Case& c : cases) OpenComponent(u"pKvoxCalendar.KvoxCalendarView", c.parameterText, *app);
+  OpenRecordList(u"ADDRESS", u"NAME LIKE 'A%'", *app);
 
   auto sent = Calls("ICrmView.SetParameters");
   ASSERT_EQ(sent.size(), std::size(cases) + 1);
@@ -253,7 +253,7 @@ TEST_F(CrmClientTest, AFailingCallAtEachStepIsAnError) {
     SCOPED_TRACE(c.faults);
     environment_.SetFaults(c.faults);
     try {
-      c.run(*app.Get());
+      c.run(*app);
       ADD_FAILURE() << "no error";
     } catch (const Error& error) {
       EXPECT_EQ(error.ClassName(), c.className) << Utf16ToUtf8(error.Message());
@@ -270,7 +270,7 @@ TEST_F(CrmClientTest, AFailingCallAtEachStepIsAnError) {
 TEST_F(CrmClientTest, ANullHostLeavesTheComponentWithoutParameters) {
   environment_.SetFaults("ICrmApplication.GetHost=null");
   ComPtr<ICrmApplication> app = Connect();
-  EXPECT_THROW(OpenComponent(u"pKvoxCalendar.KvoxCalendarView", u"A=1", *app.Get()), ECrmError);
+  EXPECT_THROW(OpenComponent(u"pKvoxCalendar.KvoxCalendarView", u"A=1", *app), ECrmError);
   EXPECT_EQ(Calls("ICrmApplication.CreateComponent").size(), 1u);
   EXPECT_TRUE(Calls("ICrmView.SetParameters").empty());
 }

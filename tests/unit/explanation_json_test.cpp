@@ -34,6 +34,12 @@ TEST(ExplanationJson, WritesOneObjectWithEveryPart) {
        R"j("nav":{"name":"0xZ","identifier":true},"calls":[],"reachesCrm":false,)j"
        R"j("box":"Die Ansicht konnte nicht geöffnet werden.","reason":"\"0xZ\" begins with 0x, so it is taken for a )j"
        R"j(view identifier, and it is none (0x and hexadecimal digits only)","warnings":[]})j"},
+      {u"ab://List/T/1=1",
+       R"j({"link":"ab://List/T/1=1","segments":["ab:","","List","T","1=1"],"route":"list","command":"List",)j"
+       R"j("table":"T","parameterText":"1=1","list":{"listParameters":"|F|=TableName\r\nT\r\n|F|=WHERESTR\r\n1=1\r\n\r\n"},)j"
+       R"j("calls":[{"call":"ICrmApplication.CreateComponent","args":[{"vt":"BSTR","v":"pQXRoxList.QXRoxList"}]},)j"
+       R"j({"call":"ICrmView.SetParameters","args":[{"vt":"BSTR","v":"|F|=TableName\r\nT\r\n|F|=WHERESTR\r\n1=1\r\n\r\n"}]}],)j"
+       R"j("reachesCrm":true,"warnings":[]})j"},
   };
   for (const auto& c : cases) EXPECT_EQ(RenderJson(Explain(c.link)), c.json) << Utf16ToUtf8(c.link);
 }

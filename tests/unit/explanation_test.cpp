@@ -83,6 +83,12 @@ TEST(Explain, RoutesAndAnswersLikeTheLauncher) {
        u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!", u"ELinkError"},
       {u"x://nav/0x0A0B/Region%00", Route::kNavigator, nullptr, nullptr},  // nothing after an identifier is read
       {u"x://new/ADDRESS?A=1%00&B=2", Route::kRecord, nullptr, nullptr},   // ends the parameter list
+      // list: no form, no lookup; a NUL in the condition is invalid as in edit's.
+      {u"x://list/ADDRESS/CITY='Kiel'", Route::kList, nullptr, nullptr},
+      {u"x://LIST/EMAILSTORE/0x0A0", Route::kList, nullptr, nullptr},
+      {u"x://list/A-B", Route::kList, nullptr, nullptr},
+      {u"x://list/ADDRESS/1=1%00", Route::kList, u"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!",
+       u"ELinkError"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(U8(c.link));
@@ -109,6 +115,7 @@ TEST(Explain, NamesWhereANulStands) {
       {u"x://edit/ADDRESS/0x0A%00", u"im Datensatz-Identifier"},
       {u"x://nav/%00", u"im Schlüsselwort des Navigators"},
       {u"x://nav/Sales/Region/%00North", u"im Schlüsselwort der Ansicht auf Ebene 2"},
+      {u"x://list/ADDRESS/0x0A%00", u"in der Bedingung"},
   };
   for (const auto& c : cases) {
     const Explanation e = Explain(c.link);
@@ -141,6 +148,19 @@ TEST(Explain, JudgesTheLinkByThePolicyItIsGiven) {
 
   for (const Warning& warning : Explain(u"x://edit/ADDRESS/CITY='Kiel'").warnings)
     EXPECT_NE(warning.code, "policy-refuses-record-list");
+
+  // A list always opens the record list, and always by a condition.
+  LinkPolicy listPolicy;
+  listPolicy.allowedComponents = {u"pKvoxCalendar.KvoxCalendarView"};
+  const Explanation noList = Explain(u"x://list/ADDRESS/CITY='Kiel'", listPolicy);
+  ASSERT_TRUE(noList.policyRefusal);
+  EXPECT_EQ(noList.policyRefusal->rule, u"AllowedComponents");
+  EXPECT_TRUE(noList.calls.empty());
+  listPolicy = LinkPolicy();
+  listPolicy.identifiersOnly = true;
+  const Explanation noCondition = Explain(u"x://list/ADDRESS/0x0A0B", listPolicy);
+  ASSERT_TRUE(noCondition.policyRefusal);
+  EXPECT_EQ(noCondition.policyRefusal->rule, u"EditConditions");
 }
 
 TEST(Explain, ShowsTheErrorAsTheLogWrites) {
@@ -200,6 +220,10 @@ TEST(Explain, PredictsLookupsComponentsAndParameterTexts) {
       {u"x://edit/ADDRESS/CITY%20LIKE%20'H%25'", "ICrmView.SetParameters", 0,
        R"([{"vt":"BSTR","v":"|F|=TableName\r\nADDRESS\r\n|F|=WHERESTR\r\nCITY LIKE 'H%'\r\n\r\n"}])"},
       {u"x://Edit/ADDRESS/0X0A0B", "ICrmForm.OpenRecord", 0, R"([{"vt":"UI1[]","v":"0A0B"}])"},
+      {u"x://list/ADDRESS/CITY%20LIKE%20'H%25'", "ICrmApplication.CreateComponent", 0,
+       R"([{"vt":"BSTR","v":"pQXRoxList.QXRoxList"}])"},
+      {u"x://list/ADDRESS/CITY%20LIKE%20'H%25'", "ICrmView.SetParameters", 0,
+       R"([{"vt":"BSTR","v":"|F|=TableName\r\nADDRESS\r\n|F|=WHERESTR\r\nCITY LIKE 'H%'\r\n\r\n"}])"},
       {u"x://new/ADDRESS?TemplateGUID=0x0A", "ICrmForm.SetParameters", 1,
        R"([{"vt":"BSTR","v":"|F|=TABLENAME\r\nADDRESS\r\n|F|=TEMPLATEGUID\r\n0x0A\r\n"}])"},
       {u"x://view/pKvoxCalendar.KvoxCalendarView/Datum=2018-05-14&Q=a=b", "ICrmView.SetParameters", 0,

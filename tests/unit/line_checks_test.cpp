@@ -13,7 +13,7 @@ namespace {
 // The message of the error the link raises, or "" when it passes.
 std::string Refusal(std::u16string_view link) {
   try {
-    RequireSingleLineTexts(SplitLink(link));
+    RequireSingleLineTexts(ParseCallLink(link));
   } catch (const ELinkError& error) {
     return Utf16ToUtf8(error.Message());
   }
@@ -52,6 +52,10 @@ TEST(RequireSingleLineTexts, RefusesALineBreakInEveryTextThatBecomesALine) {
       {u"x://nav/Sales%0D%0A/x%0A", ""},
       {u"x:/view/c?A=%0A", ""},
       {u"x://view/c?A=1&B=x=y", ""},
+      // list: its condition is the record list's WHERESTR.
+      {u"x://list/ADDRESS/CITY='Kiel'%0D%0A%7CF%7C%3DTableName",
+       "Die Bedingung enthält einen Zeilenumbruch: \"CITY='Kiel'\r\n|F|=TableName\""},
+      {u"x://LIST/ADDRESS/CITY='Kiel'", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Refusal(c.link), c.message) << Utf16ToUtf8(c.link);
 }

@@ -68,6 +68,11 @@ TEST(BuildLinks, EncodeEachPartForItsDecodings) {
        u"tarnvik://edit/ADDRESS/NAME%20=%20'M%C3%BCller'%20AND%20CITY%20LIKE%20'K%25'"},
       {BuildEditLink(u"tarnvik", u"ADDRESS", u"0x0A0B"), u"tarnvik://edit/ADDRESS/0x0A0B"},
       {BuildEditLink(u"tarnvik", u"some-table", u"0X0a"), u"tarnvik://edit/some-table/0X0a"},
+      // list: the condition once, whole, whatever it begins with.
+      {BuildListLink(u"tarnvik", u"ADDRESS", u"CITY LIKE 'K%' AND NAME <> 'Müller'"),
+       u"tarnvik://list/ADDRESS/CITY%20LIKE%20'K%25'%20AND%20NAME%20%3C%3E%20'M%C3%BCller'"},
+      {BuildListLink(u"tarnvik", u"ADDRESS", u"0x0A/b?c"), u"tarnvik://list/ADDRESS/0x0A%2Fb%3Fc"},
+      {BuildListLink(u"tarnvik", u"ADDRESS", u""), u"tarnvik://list/ADDRESS/"},
       // nav: each segment once.
       {BuildNavigatorLink(u"tarnvik", u"Büro Nord", {u"Region/Süd", u"a?b"}),
        u"tarnvik://nav/B%C3%BCro%20Nord/Region%2FS%C3%BCd/a%3Fb"},
@@ -136,6 +141,9 @@ TEST(BuildLinks, RefuseWhatTheFormatCannotCarry) {
       {[] { return BuildEditLink(u"tarnvik", u"ADDRESS", u"0x"); }, "only hexadecimal digits"},
       {[] { return BuildEditLink(u"tarnvik", u"some-table", u"A=1"); }, "SQL identifier"},
       {[nul] { return BuildEditLink(u"tarnvik", u"ADDRESS", u"A=1" + nul); }, "NUL"},
+      {[] { return BuildListLink(u"tarnvik", u"ADDRESS", u"A=1\r\n|F|=TableName"); }, "lines"},
+      {[nul] { return BuildListLink(u"tarnvik", u"ADDRESS", u"A=1" + nul); }, "NUL"},
+      {[] { return BuildListLink(u"tarnvik", u"A/B", u"A=1"); }, "\"/\" and \"?\""},
       {[] { return BuildNavigatorLink(u"tarnvik", u"0xSales", {}); }, "view identifier"},
       {[] { return BuildNavigatorLink(u"tarnvik", u"0x0A0B", {u"Region"}); }, "nothing after"},
       {[nul] { return BuildNavigatorLink(u"tarnvik", u"Sales", {nul}); }, "NUL"},

@@ -17,7 +17,7 @@ LinkPolicy Policy(const std::map<std::u16string, std::u16string>& keys) {
 
 // The rule that refuses the link, or "" when the policy allows it.
 std::string RuleFor(const LinkPolicy& policy, std::u16string_view link) {
-  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, link);
+  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, ParseCallLink(link));
   return refusal ? Utf16ToUtf8(refusal->rule) : "";
 }
 
@@ -76,6 +76,17 @@ TEST(LinkPolicy, RefusesByTheFirstRuleThatNamesTheLink) {
       {{{u"RefuseValues", u"BidiControls"}}, u"x://new/ADDRESS?NAME=M%25C3%25BCller", ""},
       {{{u"RefuseValues", u"BidiControls"}}, u"x://new/ADDRESS?NAME=%5C%5Chost", ""},
       {{{u"RefuseValues", u"FilePaths"}}, u"x://edit/ADDRESS/NAME='%5C%5Chost'", ""},
+      // A list link: its word, its table, the list component it opens, and always a condition.
+      {intranet, u"x://list/ADDRESS/0x01", "AllowedCommands"},
+      {{{u"AllowedCommands", u"edit, LIST"}}, u"x://list/ADDRESS/CITY='Kiel'", ""},
+      {{{u"AllowedTables", u"ADDRESS"}}, u"x://list/address/CITY='Kiel'", ""},
+      {{{u"AllowedTables", u"ADDRESS"}}, u"x://list/DOCUMENT/1=1", "AllowedTables"},
+      {{{u"AllowedComponents", u"pQXRoxList.QXRoxList"}}, u"x://list/ADDRESS/1=1", ""},
+      {{{u"AllowedComponents", u"pKvoxCalendar.KvoxCalendarView"}}, u"x://list/ADDRESS/1=1", "AllowedComponents"},
+      {{{u"EditConditions", u"IdentifiersOnly"}}, u"x://list/ADDRESS/CITY='Kiel'", "EditConditions"},
+      {{{u"EditConditions", u"IdentifiersOnly"}}, u"x://list/ADDRESS/0x01", "EditConditions"},
+      {{{u"EditConditions", u"IdentifiersOnly"}}, u"x://list/ADDRESS", "EditConditions"},
+      {{{u"RefuseValues", u"FilePaths"}}, u"x://list/ADDRESS/NAME='%5C%5Chost'", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(RuleFor(Policy(c.keys), c.link), c.rule) << Utf16ToUtf8(c.link);
 }
@@ -114,7 +125,7 @@ TEST(LinkPolicy, DescribesEachRuleInForce) {
                                     {u"RefuseValues", u"bidicontrols"}});
   const std::vector<std::u16string> expected = {
       u"AllowedCommands=edit, nav: links of other commands are refused",
-      u"EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only",
+      u"EditConditions=IdentifiersOnly: edit links open records by identifier (0x...) only, list links are refused",
       u"MaxLinkLength=2000: longer links are refused",
       u"RefuseValues=BidiControls: values holding Unicode bidirectional controls are refused"};
   EXPECT_EQ(DescribeLinkPolicy(policy), expected);
@@ -124,7 +135,7 @@ TEST(LinkPolicy, AKeyItDoesNotKnowRefusesEveryLinkAndIsNamed) {
   const LinkPolicy policy = ParseLinkPolicy({{u"AllowedComands", u"edit"}, {u"AllowedTables", u"ADDRESS"}});
   ASSERT_EQ(policy.problems.size(), 1u);
   EXPECT_EQ(policy.problems[0].kind, PolicyProblem::Kind::kUnknownKey);
-  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, u"x://edit/ADDRESS/0x01");
+  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, ParseCallLink(u"x://edit/ADDRESS/0x01"));
   ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->LogText(),
             u"Die Richtlinie erlaubt diesen Aufruf-Link nicht (AllowedComands): der Schlüssel \"AllowedComands\" ist "
@@ -136,7 +147,7 @@ TEST(LinkPolicy, AKeyItDoesNotKnowRefusesEveryLinkAndIsNamed) {
 
 TEST(LinkPolicy, EveryProblemIsNamedInTheRefusal) {
   const LinkPolicy policy = ParseLinkPolicy({{u"MaxLength", u"20"}, {u"EditConditions", u"Some"}});
-  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, u"x://nav/Sales");
+  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, ParseCallLink(u"x://nav/Sales"));
   ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->rule, u"MaxLength, EditConditions");
   EXPECT_EQ(refusal->detail,
@@ -147,7 +158,7 @@ TEST(LinkPolicy, EveryProblemIsNamedInTheRefusal) {
 TEST(LinkPolicy, ASourceThatCannotBeReadRefusesEveryLink) {
   const LinkPolicy policy = UnreadablePolicy(u"launcher.ini", u"Permission denied");
   EXPECT_TRUE(policy.Restricts());
-  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, u"x://edit/ADDRESS/0x01");
+  const std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, ParseCallLink(u"x://edit/ADDRESS/0x01"));
   ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->LogText(),
             u"Die Richtlinie erlaubt diesen Aufruf-Link nicht (launcher.ini): launcher.ini kann nicht gelesen werden "
@@ -160,8 +171,9 @@ TEST(LinkPolicy, AListWithoutAWordAllowsNothingAndAnEmptyOneIsNotWritten) {
   EXPECT_EQ(RuleFor(Policy({{u"AllowedComponents", u","}}), u"x://view/pKvoxCalendar.KvoxCalendarView"),
             "AllowedComponents");
   EXPECT_FALSE(Policy({{u"AllowedTables", u"  "}}).Restricts());
-  EXPECT_EQ(DescribeLinkPolicy(Policy({{u"AllowedTables", u","}})),
-            std::vector<std::u16string>{u"AllowedTables=(nothing): new and edit links are refused on every table"});
+  EXPECT_EQ(
+      DescribeLinkPolicy(Policy({{u"AllowedTables", u","}})),
+      std::vector<std::u16string>{u"AllowedTables=(nothing): new, edit and list links are refused on every table"});
   // The first of two keys counts, as the profile reader takes it.
   EXPECT_EQ(RuleFor(ParseLinkPolicy({{u"AllowedTables", u"ADDRESS"}, {u"allowedtables", u","}}), u"x://new/ADDRESS"),
             "");

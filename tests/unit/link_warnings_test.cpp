@@ -85,6 +85,13 @@ TEST(LinkWarnings, NameWhatAWriterMostLikelyDidNotMean) {
       {u"tarnvik://new/ADDR%45SS", {"table-percent"}},
       {u"tarnvik://edit/ADDRESS", {"empty-filter"}},
       {u"tarnvik://edit/ADDRESS/A='x'%20OR%20B='%26'", {"filter-ampersand"}},
+      // list: the condition, the table and the segments as edit's; "&" always cuts the condition.
+      {u"tarnvik://list/ADDRESS/CITY='Kiel'", {}},
+      {u"tarnvik://list/ADDRESS/A='x'%20OR%20B='%26'", {"filter-ampersand"}},
+      {u"tarnvik://list/ADDRESS/NAME%20=%20'O'Neil'", {"unbalanced-quotes"}},
+      {u"tarnvik://list/ADDRESS/NAME='a'/more", {"ignored-segments"}},
+      {u"tarnvik://list/ADD%52ESS/1=1", {"table-percent"}},
+      {u"tarnvik://list/ADDRESS/NAME%20LIKE%20'A%'", {"percent-eaten", "unbalanced-quotes"}},
       {u"tarnvik://nav/Sales/", {"empty-keyword"}},
       // Several at once, in a fixed order.
       {u"x://new/APPOINTMENT?END_DT=datetim(1)&A=1&a=2",

@@ -38,12 +38,17 @@ class ProcessCallLinkTest : public testing::Test {
     saved_ = platform::ProcessFormatSettings();
     platform::ProcessFormatSettings().shortDateFormat = u"dd/mm/yyyy";
     platform::ProcessFormatSettings().longTimeFormat = u"hh:nn:ss.zzz";
-    commands_.navigator = [this](const std::vector<std::u16string_view>& segments) {
-      calls_.push_back({"nav", {segments.begin(), segments.end()}});
+    commands_.navigator = [this](const CallLink& link) {
+      calls_.push_back({"nav", {link.segments.begin(), link.segments.end()}});
       if (throwing_) throw ECrmError(u"nav failed");
     };
-    commands_.record = [this](std::u16string_view command, std::u16string_view table, std::u16string_view text) {
-      calls_.push_back({"record", {std::u16string(command), std::u16string(table), std::u16string(text)}});
+    commands_.record = [this](const CallLink& link) {
+      calls_.push_back({"record", {std::u16string(link.commandWord), std::u16string(link.table), link.parameterText}});
+      recordFormats_ = platform::ProcessFormatSettings();
+      if (throwing_) throw EOleException(u"Server says no", 0x80004005L);
+    };
+    commands_.list = [this](const CallLink& link) {
+      calls_.push_back({"list", {std::u16string(link.commandWord), std::u16string(link.table), link.parameterText}});
       recordFormats_ = platform::ProcessFormatSettings();
       if (throwing_) throw EOleException(u"Server says no", 0x80004005L);
     };
@@ -87,6 +92,9 @@ TEST_F(ProcessCallLinkTest, RoutesLinks) {
       {u"any:weird//edit/X", {{"record", {u"edit", u"X", u""}}}, ""},
       {u"x://NAV/Kunden", {{"nav", {u"x:", u"", u"NAV", u"Kunden"}}}, ""},
       {u"x://nav/K%C3%BC/V/", {{"nav", {u"x:", u"", u"nav", u"K%C3%BC", u"V", u""}}}, ""},
+      {u"x://list/ADDRESS/CITY%3D'Kiel'/x", {{"list", {u"list", u"ADDRESS", u"CITY='Kiel'"}}}, ""},
+      {u"x://LIST/ADDRESS", {{"list", {u"LIST", u"ADDRESS", u""}}}, ""},
+      {u"x://lists/ADDRESS", {{"record", {u"lists", u"ADDRESS", u""}}}, ""},
       {u"x:/edit/ADDRESS", {}, kInvalidLinkBox},
       {u"", {}, kInvalidLinkBox},
   };
@@ -105,6 +113,10 @@ TEST_F(ProcessCallLinkTest, RecordCommandsRunWithIsoFormatsAndTheNavigatorWithTh
   EXPECT_EQ(recordFormats_.longTimeFormat, u"hh:nn:ss");
   EXPECT_EQ(recordFormats_.timeSeparator, saved_.timeSeparator);
   EXPECT_EQ(recordFormats_.dateSeparator, saved_.dateSeparator);
+  recordFormats_ = saved_;
+  platform::ProcessFormatSettings() = saved_;
+  Run(u"x://list/ADDRESS/1=1");
+  EXPECT_EQ(recordFormats_.shortDateFormat, u"yyyy-mm-dd");
 }
 
 TEST_F(ProcessCallLinkTest, LogsTheLinkWithTheUsersFormatsFirst) {
@@ -129,9 +141,7 @@ TEST_F(ProcessCallLinkTest, ErrorsAreLoggedAndAnsweredWithTheInvalidLinkBox) {
 }
 
 TEST_F(ProcessCallLinkTest, ForeignExceptionsAreCaughtToo) {
-  commands_.record = [](std::u16string_view, std::u16string_view, std::u16string_view) {
-    throw std::runtime_error("bad thing");
-  };
+  commands_.record = [](const CallLink&) { throw std::runtime_error("bad thing"); };
   EXPECT_EQ(Run(u"x://edit/ADDRESS/1"), kInvalidLinkBox);
   EXPECT_NE(Log().find(": ERROR - bad thing; Exception: Exception / bad thing\r\n"), std::string::npos) << Log();
 }

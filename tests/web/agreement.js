@@ -19,8 +19,8 @@
   function fill(form) {
     type(byId("command"), form.command);
     type(byId("target"), form.target);
-    if (form.command === "edit") type(byId("filter"), form.filter);
-    if (form.command === "nav") type(byId("views"), form.views.join("\n"));
+    if ("filter" in form) type(byId("filter"), form.filter);
+    if ("views" in form) type(byId("views"), form.views.join("\n"));
     for (const button of Array.from(byId("fields").querySelectorAll(".remove"))) button.click();
     for (const [name, kind, value] of form.fields || []) {
       byId("add-field").click();

@@ -32,9 +32,11 @@ def links_of_doc(path):
 def build_arguments(form):
     """The arguments the page's form stands for: typed values are the type word around the value."""
     words = [form["command"], form["target"]]
-    if form["command"] == "edit":
+    # What the form holds besides the target says what its command takes (the page asks the launcher's
+    # table of commands the same).
+    if "filter" in form:
         words.append(form["filter"])
-    if form["command"] == "nav":
+    if "views" in form:
         words += [view for view in form["views"] if view]
     for name, kind, value in form.get("fields", []):
         if name:
