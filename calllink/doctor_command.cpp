@@ -1,6 +1,7 @@
 #include "calllink/command.h"
 #include "calllink/doctor_checks.h"
 #include "calllink/doctor_crm_class.h"
+#include "calllink/doctor_crm_settings.h"
 #include "calllink/doctor_policy.h"
 #include "calllink/launcher_location.h"
 
@@ -22,8 +23,8 @@ int RunDoctorCommand(const Arguments& arguments, CommandOutput& output) {
   }
 
   std::vector<Check> checks = {CheckLauncherFile(launcher)};
-  for (std::vector<Check> more :
-       {CheckIni(launcher), CheckPolicy(launcher), CheckSchemes(launcher), CheckCrmClass(launcher)})
+  for (std::vector<Check> more : {CheckIni(launcher), CheckCrmSettings(launcher), CheckPolicy(launcher),
+                                  CheckSchemes(launcher), CheckCrmClass(launcher)})
     checks.insert(checks.end(), more.begin(), more.end());
   if (connect) checks.push_back(CheckCrmConnection());
 

@@ -1,6 +1,7 @@
 #include "crm/connect.h"
 
 #include "base/error.h"
+#include "crm/crm_call.h"
 #include "crm/require_object.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult.h"
@@ -9,18 +10,20 @@
 
 ComPtr<ICrmApplication> ConnectCrm() {
   ComPtr<IUnknown> object;
-  HRESULT hr = CoCreateInstance(kCrmApplicationClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                kIidOf<IUnknown>, object.ReceiveVoid());
+  const HRESULT hr = CallCrmForResult(u"CoCreateInstance", [&] {
+    return CoCreateInstance(kCrmApplicationClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, kIidOf<IUnknown>,
+                            object.ReceiveVoid());
+  });
   if (FAILED(hr)) throw EOleSysError(SystemErrorMessage(hr) + u", ClassID: " + kCrmApplicationClsidText, hr);
   auto app = RequireObject(object, u"CRM-Anwendung").QueryOrThrow<ICrmApplication>();
-  ThrowIfFailed(app->Logon(VARIANT_TRUE, 0, 0, 0, 0));
+  CallCrm(u"ICrmApplication.Logon", [&] { return app->Logon(VARIANT_TRUE, 0, 0, 0, 0); });
   return app;
 }
 
 SessionInfo ReadSessionInfo(ICrmApplication& app) {
   Bstr text;
   Variant info;
-  ThrowIfFailed(app.GetSessionInfo(text.Receive(), info.Receive()));
+  CallCrm(u"ICrmApplication.GetSessionInfo", [&] { return app.GetSessionInfo(text.Receive(), info.Receive()); });
   return SessionInfo(std::move(info));
 }
 

@@ -1,25 +1,31 @@
 #include "crm/views.h"
 
+#include "crm/crm_call.h"
 #include "crm/query.h"
 #include "crm/require_object.h"
 #include "crm/statements.h"
 #include "platform/com/bstr.h"
-#include "platform/com/hresult.h"
 #include "platform/com/variant.h"
 #include "values/variant_text.h"
 
 namespace {
 
-void ShowAndRaise(ICrmPresentationService& component, std::u16string_view parameters) {
-  ThrowIfFailed(component.SetParameters(Bstr(parameters).Get()));
+void ShowAndRaise(ICrmView& component, std::u16string_view parameters) {
+  CallCrm(u"ICrmView.SetParameters", [&] { return component.SetParameters(Bstr(parameters).Get()); });
   VARIANT_BOOL executed = VARIANT_FALSE;
-  ThrowIfFailed(component.Execute(&executed));
+  CallCrm(u"ICrmView.Execute", [&] { return component.Execute(&executed); });
   BringToFront(component);
+}
+
+void Raise(const char16_t* callName, ICrmPresentationService& component) {
+  Variant result;
+  CallCrm(callName,
+          [&] { return component.Invoke(Bstr(kCrmBringToFrontAction).Get(), Variant().Get(), result.Receive()); });
 }
 
 std::u16string ReadText(ICrmQuery& query, std::u16string_view column) {
   Variant value;
-  ThrowIfFailed(query.FieldValue(Bstr(column).Get(), value.Receive()));
+  CallCrm(u"ICrmQuery.FieldValue", [&] { return query.FieldValue(Bstr(column).Get(), value.Receive()); });
   return VariantToText(value);
 }
 
@@ -31,24 +37,29 @@ ComPtr<ICrmView> CreateView(ICrmApplication& app, std::u16string_view name) {
 
 ComPtr<IUnknown> CreateComponent(ICrmApplication& app, std::u16string_view name) {
   ComPtr<IUnknown> component;
-  ThrowIfFailed(app.CreateComponent(Bstr(name).Get(), component.Receive()));
+  CallCrm(u"ICrmApplication.CreateComponent",
+          [&] { return app.CreateComponent(Bstr(name).Get(), component.Receive()); });
   return component;
 }
 
-void BringToFront(ICrmPresentationService& component) {
-  Variant result;
-  ThrowIfFailed(component.Invoke(Bstr(kCrmBringToFrontAction).Get(), Variant().Get(), result.Receive()));
+void BringToFront(ICrmForm& form) {
+  Raise(u"ICrmForm.Invoke", form);
+}
+
+void BringToFront(ICrmView& view) {
+  Raise(u"ICrmView.Invoke", view);
 }
 
 ViewOpening OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app, const StoredViewGate& admit) {
   if (!IsViewIdentifier(viewId)) return ViewOpening::kNotFound;
   ComPtr<ICrmQuery> query = OpenScopedQuery(app);
   Variant opened;
-  ThrowIfFailed(query->Open(Bstr(StoredViewStatement(viewId)).Get(), VARIANT_TRUE, opened.Receive()));
+  CallCrm(u"ICrmQuery.Open",
+          [&] { return query->Open(Bstr(StoredViewStatement(viewId)).Get(), VARIANT_TRUE, opened.Receive()); });
   VARIANT_BOOL eof = VARIANT_FALSE;
-  ThrowIfFailed(query->IsEof(&eof));
+  CallCrm(u"ICrmQuery.IsEof", [&] { return query->IsEof(&eof); });
   if (eof) return ViewOpening::kNotFound;
-  ThrowIfFailed(query->MoveToRecord(1));
+  CallCrm(u"ICrmQuery.MoveToRecord", [&] { return query->MoveToRecord(1); });
   // Each column is read and taken as text in turn: a null service stops before the parameters are read.
   const std::u16string serviceName = ReadText(*query.Get(), u"VIEWSERVICE");
   const std::u16string parameterText = ReadText(*query.Get(), u"PARAMETERS");
@@ -66,11 +77,11 @@ void OpenComponent(std::u16string_view name, std::u16string_view parameterText, 
   const std::u16string text = ComponentParameterText(parameterText);
 
   ComPtr<IUnknown> hostObject;
-  ThrowIfFailed(app.GetHost(hostObject.Receive()));
+  CallCrm(u"ICrmApplication.GetHost", [&] { return app.GetHost(hostObject.Receive()); });
   auto host = RequireObject(hostObject, u"Host").QueryOrThrow<ICrmHost>();
   Variant context;
-  ThrowIfFailed(host->ContextValue(context.Receive()));
-  ThrowIfFailed(component->SetContext(context.Get()));
+  CallCrm(u"ICrmHost.ContextValue", [&] { return host->ContextValue(context.Receive()); });
+  CallCrm(u"ICrmView.SetContext", [&] { return component->SetContext(context.Get()); });
 
   ShowAndRaise(*component.Get(), text);
 }

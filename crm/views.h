@@ -11,8 +11,9 @@
 
 // The component of that name, or null when the CRM has none.
 ComPtr<IUnknown> CreateComponent(ICrmApplication& app, std::u16string_view name);
-// Raises a shown component above the other windows.
-void BringToFront(ICrmPresentationService& component);
+// Raises a shown form or view above the other windows.
+void BringToFront(ICrmForm& form);
+void BringToFront(ICrmView& view);
 
 enum class ViewOpening { kOpened, kNotFound, kRefused };
 // Whether a stored view may be opened, asked with its component (VIEWSERVICE) and parameter text before

@@ -15,6 +15,16 @@ inline constexpr char16_t kNavigatorNotFoundMessage[] = u"Der Navigator \"%s\" k
 inline constexpr char16_t kNavigatorNotUniqueMessage[] = u"Der Navigator \"%s\" ist nicht eindeutig.";
 inline constexpr char16_t kViewNotFoundMessage[] = u"Die Ansicht \"%s\" konnte nicht gefunden werden.";
 inline constexpr char16_t kViewCannotOpenMessage[] = u"Die Ansicht konnte nicht geöffnet werden.";
+// The CRM rejected the calls for longer than [Crm] BusyWaitSeconds (a dialog is open there, say).
+inline constexpr char16_t kCrmBusyMessage[] =
+    u"Das CRM ist gerade beschäftigt, vielleicht ist dort ein Dialog geöffnet. Bitte schließen Sie ihn und klicken "
+    u"Sie den Link erneut.";
+// A CRM call did not return within [Crm] CallTimeoutSeconds.
+inline constexpr char16_t kCrmHungMessage[] =
+    u"Das CRM antwortet nicht. Bitte prüfen Sie, ob es noch arbeitet, und klicken Sie den Link dann erneut.";
+// The CRM's process ended during the click, or cannot be reached.
+inline constexpr char16_t kCrmGoneMessage[] =
+    u"Das CRM wurde beendet oder ist nicht erreichbar. Bitte starten Sie es und klicken Sie den Link erneut.";
 // A link that the administrator's policy in launcher.ini does not allow.
 inline constexpr char16_t kPolicyRefusedMessage[] =
     u"Ihr Administrator hat diesen Aufruf-Link nicht freigegeben. Bitte wenden Sie sich an Ihren Administrator.";

@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "launcher/crm_failures.h"
 #include "launcher/line_checks.h"
 #include "launcher/list_command.h"
 #include "launcher/messages.h"
@@ -67,7 +68,7 @@ void ProcessCallLink(std::u16string_view link, const LinkCommands& commands) {
     Route(link, commands);
   } catch (const Error& error) {
     LogException(error.Message(), error);
-    platform::ShowErrorBox(kInvalidLinkMessage);
+    platform::ShowErrorBox(BoundaryBoxFor(error));
   } catch (const std::exception& error) {
     // Not one of ours (out of memory, say): answered the same way, under a generic class name.
     const std::u16string message = Utf8ToUtf16(error.what());

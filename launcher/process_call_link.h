@@ -17,5 +17,5 @@ struct LinkCommands {
 LinkCommands DefaultLinkCommands();
 
 // Logs the link, reads it and runs its command. Any Error that escapes is logged and answered with the
-// invalid-link box; nothing escapes.
+// invalid-link box (a busy or gone CRM with its own box); nothing escapes.
 void ProcessCallLink(std::u16string_view link, const LinkCommands& commands = DefaultLinkCommands());

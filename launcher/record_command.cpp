@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "crm/connect.h"
+#include "crm/crm_call.h"
 #include "crm/record_lookup.h"
 #include "crm/require_object.h"
 #include "crm/statements.h"
@@ -30,6 +31,11 @@ struct TableForm {
     if (form) return form.Get();
     return mailForm.Get();
   }
+  // Hands the presented component its parameter text.
+  void SetParameters(std::u16string_view text) const {
+    CallCrm(form ? u"ICrmForm.SetParameters" : u"ICrmEMailForm.SetParameters",
+            [&] { return Present()->SetParameters(Bstr(text).Get()); });
+  }
 };
 
 TableForm ObtainForm(ICrmApplication& app, std::u16string_view table) {
@@ -40,28 +46,31 @@ TableForm ObtainForm(ICrmApplication& app, std::u16string_view table) {
     return result;
   }
   Variant formName;
-  ThrowIfFailed(app.GetTableProperty(Bstr(table).Get(), Bstr(kCrmFormNameProperty).Get(), formName.Receive()));
+  CallCrm(u"ICrmApplication.GetTableProperty", [&] {
+    return app.GetTableProperty(Bstr(table).Get(), Bstr(kCrmFormNameProperty).Get(), formName.Receive());
+  });
   std::u16string name = VariantToText(formName);
   result.form = CreateComponent(app, name).QueryIfSet<ICrmForm>();
   return result;
 }
 
 void HandOverTable(const TableForm& target, std::u16string_view table) {
-  ThrowIfFailed(target.Present()->SetParameters(Bstr(TableParameterText(table)).Get()));
-  if (target.form) ThrowIfFailed(target.form->Prepare(VARIANT_TRUE));
+  target.SetParameters(TableParameterText(table));
+  if (target.form) CallCrm(u"ICrmForm.Prepare", [&] { return target.form->Prepare(VARIANT_TRUE); });
 }
 
 void EditRecord(ICrmApplication& app, ICrmForm& form, std::u16string_view table, std::u16string_view parameterText) {
   RequireNoNulInEditText(parameterText);
   if (IsIdentifierText(parameterText)) {
-    ThrowIfFailed(form.OpenRecord(HexGuidToVariant(parameterText).Get()));
+    const Variant identifier = HexGuidToVariant(parameterText);
+    CallCrm(u"ICrmForm.OpenRecord", [&] { return form.OpenRecord(identifier.Get()); });
     return;
   }
   RecordLookup lookup = LookupUniqueRecord(table, parameterText, app);
   if (!lookup.found) {
     platform::ShowErrorBox(kRecordNotFoundMessage);
   } else if (lookup.count == 1) {
-    ThrowIfFailed(form.OpenRecord(lookup.guid.Get()));
+    CallCrm(u"ICrmForm.OpenRecord", [&] { return form.OpenRecord(lookup.guid.Get()); });
     BringToFront(form);
   } else if (std::optional<PolicyRefusal> refusal =
                  CheckComponentPolicy(PolicyInForce(), kCrmRecordListComponent,
@@ -74,24 +83,25 @@ void EditRecord(ICrmApplication& app, ICrmForm& form, std::u16string_view table,
 
 void NewRecord(const TableForm& target, std::u16string_view table, std::u16string_view parameterText) {
   NewRecordContent content = BuildNewRecordContent(table, parameterText);
-  ThrowIfFailed(target.Present()->SetParameters(Bstr(content.parameters).Get()));
+  target.SetParameters(content.parameters);
 
   const Variant& names = content.fields.Names();
   const Variant& values = content.fields.Values();
   if (target.form) {
     ComPtr<IUnknown> record;
-    ThrowIfFailed(target.form->NewRecord(names.Get(), values.Get(), record.Receive()));
+    CallCrm(u"ICrmForm.NewRecord", [&] { return target.form->NewRecord(names.Get(), values.Get(), record.Receive()); });
     BringToFront(*target.form);
   } else {
     LONG created = 0;
-    ThrowIfFailed(target.mailForm->NewEMail(names.Get(), values.Get(), &created));
+    CallCrm(u"ICrmEMailForm.NewEMail", [&] { return target.mailForm->NewEMail(names.Get(), values.Get(), &created); });
   }
 
   // Values the form takes only once the record exists; the e-mail form has no use for them.
   if (!target.form) return;
   const FieldArrays& deferred = content.deferred;
   for (std::size_t i = 0; i < deferred.Count(); ++i)
-    ThrowIfFailed(target.form->ApplyValue(Bstr(deferred.NameAt(i)).Get(), deferred.ValueAt(i).Get()));
+    CallCrm(u"ICrmForm.ApplyValue",
+            [&] { return target.form->ApplyValue(Bstr(deferred.NameAt(i)).Get(), deferred.ValueAt(i).Get()); });
 }
 
 }  // namespace

@@ -26,13 +26,22 @@ HRESULT ReportBareError(HRESULT code) {
 }
 
 bool BeginCall(std::string_view call, std::initializer_list<std::string> args, std::u16string_view selector,
-               std::optional<FaultAction>* fault, HRESULT* result) {
+               std::optional<FaultAction>* fault, HRESULT* result, BusyAfterCall* busyAfter) {
   WriteJournal(json::CallLine(call, args));
   SetErrorInfo(0, nullptr);
   *fault = MatchFault(call, selector);
   if (*fault && (*fault)->kind == FaultAction::Kind::Delay) {
     std::this_thread::sleep_for(std::chrono::milliseconds((*fault)->milliseconds));
     fault->reset();
+  }
+  if (*fault && ((*fault)->kind == FaultAction::Kind::Reject || (*fault)->kind == FaultAction::Kind::RetryLater)) {
+    busyAfter->how = (*fault)->kind == FaultAction::Kind::Reject ? Busy::kRejecting : Busy::kRetryLater;
+    busyAfter->length = std::chrono::milliseconds((*fault)->milliseconds);
+    fault->reset();
+  }
+  if (*fault && (*fault)->kind == FaultAction::Kind::Exit) {
+    *result = ReportBareError(EndInsideCall());
+    return true;
   }
   if (!*fault || (*fault)->kind != FaultAction::Kind::Fail) return false;
   *result = (*fault)->text ? ReportError((*fault)->code, *(*fault)->text) : ReportBareError((*fault)->code);

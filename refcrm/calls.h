@@ -1,8 +1,11 @@
-// The frame of every interface method: journal the call with its arguments, clear the thread's error
-// information, apply an injected fault, run the body, and turn a failure into an HRESULT with the error
-// text set through IErrorInfo. Each call counts as activity for a local server's lease.
+// The frame of every interface method: turn the call away unjournaled while the server is busy or gone
+// (refcrm/server_state.h), journal the call with its arguments, clear the thread's error
+// information, apply an injected fault, run the body (then become busy, for reject: and retrylater:), and turn a
+// failure into an HRESULT with the error text set through IErrorInfo. Each call counts as activity for a local server's
+// lease.
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <initializer_list>
 #include <new>
@@ -16,6 +19,7 @@
 #include "refcrm/journal.h"
 #include "refcrm/lease.h"
 #include "refcrm/server_error.h"
+#include "refcrm/server_state.h"
 
 namespace refcrm {
 
@@ -24,10 +28,15 @@ HRESULT ReportError(HRESULT code, std::u16string_view text);
 // Clears the error information and returns `code`: the caller falls back to the system's message.
 HRESULT ReportBareError(HRESULT code);
 
-// Journals the call and looks up a fault for it; a failing fault is answered here (`*result` set, true
-// returned). Otherwise `*fault` holds a null/as action, if any.
+// Journals the call and looks up a fault for it; a failing fault (and exit) is answered here (`*result`
+// set, true returned). Otherwise `*fault` holds a null/as action, if any, and `*busyAfter` what the
+// server becomes once the call is carried out (reject:, retrylater:).
+struct BusyAfterCall {
+  Busy how = Busy::kNo;
+  std::chrono::milliseconds length{0};
+};
 bool BeginCall(std::string_view call, std::initializer_list<std::string> args, std::u16string_view selector,
-               std::optional<FaultAction>* fault, HRESULT* result);
+               std::optional<FaultAction>* fault, HRESULT* result, BusyAfterCall* busyAfter);
 
 template <typename Body>
 HRESULT RunCall(std::string_view call, std::initializer_list<std::string> args, std::u16string_view selector,
@@ -36,8 +45,12 @@ HRESULT RunCall(std::string_view call, std::initializer_list<std::string> args, 
   std::optional<FaultAction> fault;
   HRESULT result = S_OK;
   try {
-    if (BeginCall(call, args, selector, &fault, &result)) return result;
-    return body(fault);
+    if (const HRESULT away = TurnAwayCode(); FAILED(away)) return ReportBareError(away);
+    BusyAfterCall busyAfter;
+    if (BeginCall(call, args, selector, &fault, &result, &busyAfter)) return result;
+    result = body(fault);
+    if (busyAfter.how != Busy::kNo) BecomeBusy(busyAfter.how, busyAfter.length);
+    return result;
   } catch (const ServerError& error) {
     return ReportError(error.Code(), error.Text());
   } catch (const std::bad_alloc&) {

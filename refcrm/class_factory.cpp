@@ -4,6 +4,7 @@
 #include "refcrm/lease.h"
 #include "refcrm/object_audit.h"
 #include "refcrm/objects.h"
+#include "refcrm/server_state.h"
 
 namespace refcrm {
 namespace {
@@ -32,6 +33,9 @@ HRESULT CreateApplication(IUnknown* outer, REFIID iid, void** object) {
   *object = nullptr;
   if (outer) return CLASS_E_NOAGGREGATION;
   NoteActivity();
+  // A server busy from its start turns activations away too.
+  ApplyStartFaults();
+  if (const HRESULT away = TurnAwayCode(); FAILED(away)) return away;
   IUnknown* application = NewApplication();
   const HRESULT hr = application->QueryInterface(iid, object);
   application->Release();

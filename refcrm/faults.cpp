@@ -80,9 +80,21 @@ std::optional<FaultAction> ParseAction(std::u16string_view text) {
       if (action.objectKind == kind) return action;
     return std::nullopt;
   }
-  if (StartsWithIgnoringAsciiCase(text, u"delay:")) {
-    action.kind = FaultAction::Kind::Delay;
-    const std::u16string_view digits = Trim(text.substr(6));
+  if (EqualsIgnoringAsciiCase(text, u"exit")) {
+    action.kind = FaultAction::Kind::Exit;
+    return action;
+  }
+  struct Timed {
+    std::u16string_view prefix;
+    FaultAction::Kind kind;
+  };
+  static constexpr Timed kTimed[] = {{u"delay:", FaultAction::Kind::Delay},
+                                     {u"reject:", FaultAction::Kind::Reject},
+                                     {u"retrylater:", FaultAction::Kind::RetryLater}};
+  for (const Timed& timed : kTimed) {
+    if (!StartsWithIgnoringAsciiCase(text, timed.prefix)) continue;
+    action.kind = timed.kind;
+    const std::u16string_view digits = Trim(text.substr(timed.prefix.size()));
     if (digits.empty() || digits.size() > 6) return std::nullopt;
     for (const char16_t c : digits) {
       if (c < u'0' || c > u'9') return std::nullopt;
@@ -114,6 +126,12 @@ std::optional<FaultRule> ParseRule(std::u16string_view text) {
   const auto action = ParseAction(text.substr(equals + 1));
   if (!action) return std::nullopt;
   rule.action = *action;
+  // The server's start: only a busy server can be had from it.
+  if (head == u"*") {
+    if (action->kind != FaultAction::Kind::Reject && action->kind != FaultAction::Kind::RetryLater) return std::nullopt;
+    rule.call = "*";
+    return rule;
+  }
 
   if (const auto hash = head.rfind(u'#');
       hash != std::u16string_view::npos && head.find(u']', hash) == std::u16string_view::npos) {

@@ -12,6 +12,11 @@
 //   as:<kind>          give back an object of another kind: form, email, view, host, query, record
 //   delay:<ms>         hold the call this many milliseconds (at most 600000), then carry it out as usual:
 //                      a caller that dies meanwhile dies mid-call
+//   reject:<ms>        carry the call out, then turn every later call away as busy for this long
+//                      (SERVERCALL_REJECTED, as a program with a dialog open does; refcrm/server_state.h)
+//   retrylater:<ms>    the same with SERVERCALL_RETRYLATER
+//   exit               the server's process ends inside the call
+// The rule "*=reject:<ms>" (or retrylater) makes the server busy from its start, activations included.
 #pragma once
 
 #include <optional>
@@ -24,17 +29,17 @@
 namespace refcrm {
 
 struct FaultAction {
-  enum class Kind { Fail, Null, As, Delay };
+  enum class Kind { Fail, Null, As, Delay, Reject, RetryLater, Exit };
   Kind kind = Kind::Fail;
   HRESULT code = S_OK;
   std::optional<std::u16string> text;  // Fail: the error information, if any
   std::u16string objectKind;           // As
-  int milliseconds = 0;                // Delay
+  int milliseconds = 0;                // Delay, Reject, RetryLater
   bool operator==(const FaultAction&) const = default;
 };
 
 struct FaultRule {
-  std::string call;                        // "ICrmQuery.Open"
+  std::string call;                        // "ICrmQuery.Open"; "*": the server's start
   std::optional<std::u16string> selector;  // first text argument
   int nth = 0;                             // 0: every matching call
   FaultAction action;

@@ -38,7 +38,8 @@ for program in launcher/launcher.exe tools/box_watcher.exe tools/box_demo.exe re
 done
 command -v import >/dev/null || { echo "box_pictures: ImageMagick's import missing: bash scripts/setup.sh" >&2; exit 1; }
 
-# One row per box: the picture's name, the launcher.ini (\n between lines), the link, the box's text.
+# One row per box: the picture's name, the launcher.ini (\n between lines), the link, the box's text, and
+# the reference CRM's faults (REFCRM_FAULTS; refcrm/README.md), if any.
 boxes=(
   "invalid-link||tarnvik://edit/ADDRESS/0xAD0|Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!"
   "connect-failed||tarnvik://new/CONTRACT?NAME=Rahmenvertrag|Fehler beim Verbinden mit VYX Tarnvik."
@@ -48,6 +49,9 @@ boxes=(
   "view-not-found||tarnvik://nav/Sales/North|Die Ansicht \"North\" konnte nicht gefunden werden."
   "view-cannot-open||tarnvik://nav/0x1234|Die Ansicht konnte nicht geöffnet werden."
   "policy-refused|[Policy]\nAllowedCommands=edit|tarnvik://new/ADDRESS?NAME=Kurz|Ihr Administrator hat diesen Aufruf-Link nicht freigegeben. Bitte wenden Sie sich an Ihren Administrator."
+  "crm-busy|[Crm]\nBusyWaitSeconds=0|tarnvik://edit/ADDRESS/0xAD0|Das CRM ist gerade beschäftigt, vielleicht ist dort ein Dialog geöffnet. Bitte schließen Sie ihn und klicken Sie den Link erneut.|*=reject:600000"
+  "crm-gone||tarnvik://edit/ADDRESS/0xAD0|Das CRM wurde beendet oder ist nicht erreichbar. Bitte starten Sie es und klicken Sie den Link erneut.|ICrmApplication.Logon=exit"
+  "crm-hung|[Crm]\nCallTimeoutSeconds=1|tarnvik://edit/ADDRESS/0xAD0|Das CRM antwortet nicht. Bitte prüfen Sie, ob es noch arbeitet, und klicken Sie den Link dann erneut.|ICrmApplication.Logon=delay:600000"
 )
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/box_pictures.XXXXXX")
@@ -84,7 +88,7 @@ windows_path() {
 mkdir -p "$out"
 failed=0
 for row in "${boxes[@]}"; do
-  IFS='|' read -r name ini link text <<<"$row"
+  IFS='|' read -r name ini link text faults <<<"$row"
   dir=$work/$name
   mkdir -p "$dir"
   cp "$windows_build/launcher/launcher.exe" "$dir/launcher.exe"
@@ -96,7 +100,7 @@ for row in "${boxes[@]}"; do
   # The reference CRM's demo data, fresh for every box.
   (
     cd "$dir"
-    REFCRM_DB=$(windows_path "$dir/crm.db") wine "$(windows_path "$windows_build/tools/box_watcher.exe")" \
+    REFCRM_DB=$(windows_path "$dir/crm.db") REFCRM_FAULTS=$faults wine "$(windows_path "$windows_build/tools/box_watcher.exe")" \
       --timeout 120 --hold "$(windows_path "$release")" \
       --command-line "\"$(windows_path "$dir/launcher.exe")\" \"$link\"" \
       "$(windows_path "$report")" "$(windows_path "$dir/launcher.exe")" </dev/null >"$dir/watcher.log" 2>&1

@@ -55,3 +55,7 @@ template <>
 inline constexpr GUID kIidOf<ICreateErrorInfo> = GuidFromString("{22F03340-547D-101B-8E65-08002B2BD119}");
 template <>
 inline constexpr GUID kIidOf<ISupportErrorInfo> = GuidFromString("{DF0B3D60-548F-101B-8E65-08002B2BD119}");
+#ifdef _WIN32
+template <>
+inline constexpr GUID kIidOf<IMessageFilter> = GuidFromString("{00000016-0000-0000-C000-000000000046}");
+#endif

@@ -6,6 +6,11 @@
 
 #include "platform/com/Com.h"
 
+// The codes of a call to another process whose server ended or cannot be reached, as COM returns them
+// (HRESULT_FROM_WIN32 of RPC_S_CALL_FAILED and RPC_S_SERVER_UNAVAILABLE); the same on both builds.
+inline constexpr HRESULT kRpcCallFailed = static_cast<HRESULT>(0x800706BE);
+inline constexpr HRESULT kRpcServerUnavailable = static_cast<HRESULT>(0x800706BA);
+
 // Throws for a failed code; does nothing for a successful one.
 void ThrowIfFailed(HRESULT hr);
 

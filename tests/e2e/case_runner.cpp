@@ -44,6 +44,7 @@ LaunchResult LaunchCase(LauncherDriver& driver, const E2eCase& c, const fs::path
   request.caseDir = dir;
   request.link = c.link;
   request.writeIni = c.writeIni;
+  request.crmStartedByHand = shared.crmStartedByHand;
   // The case's lines belong to [Logging] until one of them opens another section.
   std::string logging, otherSections;
   bool levelGiven = false, pathGiven = false, inLogging = true;

@@ -25,6 +25,7 @@ std::string ServerFailurePattern(const LauncherDriver& driver, const std::string
 // Files several runs share (the load test); each one not given lies in the run's own folder.
 struct SharedFiles {
   std::optional<std::filesystem::path> database, journal, log;
+  bool crmStartedByHand = false;  // and a CRM the test started, which the runs join (LaunchRequest)
 };
 
 struct CaseRun {

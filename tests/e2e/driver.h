@@ -17,6 +17,8 @@ struct LaunchRequest {
   std::optional<std::string> link;  // the first argument (UTF-8); none: started without argument
   std::vector<std::string> extraArguments;
   std::map<std::string, std::string> environment;  // REFCRM_DB, REFCRM_JOURNAL, REFCRM_FAULTS, TEMP, ...
+  // A CRM the test started by hand serves the launcher: a local server is not waited for to end.
+  bool crmStartedByHand = false;
 };
 
 struct LaunchResult {

@@ -123,7 +123,8 @@ TEST_P(HostileSizeTest, IsAnsweredTheUsualWay) {
   EXPECT_EQ(run.launch.exitCode, 0) << run.launch.diagnostics.substr(0, 2000);
   EXPECT_EQ(run.launch.boxes, c.boxes);
   // The link's own DEBUG line comes first, cut at the log's bound with the length noted; then at most
-  // the one ERROR line, also within the bound.
+  // the one ERROR line, also within the bound, with the DEBUG line naming the failed CRM call just
+  // before it.
   ASSERT_GE(run.messages.size(), 1u);
   EXPECT_TRUE(GlobMatch(LoggedPattern("LaunchTarnvik: " + link), run.messages[0])) << run.messages[0].substr(0, 300);
   for (const std::string& message : run.messages) EXPECT_LE(message.size(), kLoggedMessageLimit + 40);
@@ -131,8 +132,12 @@ TEST_P(HostileSizeTest, IsAnsweredTheUsualWay) {
   if (c.errorPattern.empty()) {
     EXPECT_TRUE(errors.empty()) << LinesText(errors);
   } else {
-    ASSERT_EQ(errors.size(), 1u) << LinesText(errors);
-    EXPECT_TRUE(GlobMatch(c.errorPattern, errors[0])) << errors[0].substr(0, 300);
+    const bool failedCall = c.errorPattern.find("; Exception: EOle") != std::string::npos;
+    ASSERT_EQ(errors.size(), failedCall ? 2u : 1u) << LinesText(errors);
+    if (failedCall) {
+      EXPECT_TRUE(GlobMatch("ICrm*.* fehlgeschlagen: 0x????????", errors[0])) << errors[0].substr(0, 300);
+    }
+    EXPECT_TRUE(GlobMatch(c.errorPattern, errors.back())) << errors.back().substr(0, 300);
   }
   if (!c.callPattern.empty()) {
     const std::string pattern = CallPattern(c, count);

@@ -145,6 +145,8 @@ Session LoadSession(const fs::path& envFile) {
   if (build != session.environment.end()) session.environment.erase(build);
   if (auto servers = session.environment.find("CRM_SERVERS"); servers != session.environment.end()) {
     session.crmIsLocalServer = servers->second.find(".exe") != std::string::npos;
+    if (session.crmIsLocalServer && servers->second.find(' ') == std::string::npos)
+      session.crmServerProgram = servers->second;
     session.environment.erase(servers);
   }
   if (session.windowsBuildDir.empty()) session.error = "LAUNCHER_WINDOWS_BUILD_DIR is not set";
@@ -418,8 +420,8 @@ class WineDriver : public LauncherDriver {
     run.environment = request.environment;
     run.workingDirectory = request.caseDir;
     // A local server the launcher started (refcrm.exe) ends, its audit written, before the journal is read,
-    // so that no case's server serves the next case.
-    run.alsoImage = kLocalServerImage;
+    // so that no case's server serves the next case; one the test started by hand goes on serving.
+    if (!request.crmStartedByHand) run.alsoImage = kLocalServerImage;
     const auto started = std::chrono::steady_clock::now();
     wine::RunResult watched = wine::RunWatched(run);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -17,6 +17,7 @@ struct Session {
   std::string name;                                // its folder's name: en, de, local32, ...
   std::string locale;                              // the one locale every program of its prefix runs in
   bool crmIsLocalServer = false;                   // the CRM registered in it is a program of its own
+  std::filesystem::path crmServerProgram;          // that program (host path), when it is one
   std::string error;                               // why there is no session; empty when there is one
 };
 

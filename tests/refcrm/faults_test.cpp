@@ -63,6 +63,31 @@ TEST(FaultPlan, ReadsADelayInMilliseconds) {
       3u);
 }
 
+// Faults of the server as a program: busy after a call, busy from the start ("*"), ended in a call.
+TEST(FaultPlan, ReadsTheFaultsOfAProgram) {
+  const FaultPlan plan = FaultPlan::Parse(
+      u"ICrmApplication.Logon=reject:3000;ICrmQuery.Open=RetryLater:250;ICrmForm.NewRecord=exit;*=reject:1500;"
+      u"* = retrylater:10");
+  ASSERT_TRUE(plan.Problems().empty());
+  ASSERT_EQ(plan.Rules().size(), 5u);
+  const auto& r = plan.Rules();
+  EXPECT_EQ(r[0].action.kind, FaultAction::Kind::Reject);
+  EXPECT_EQ(r[0].action.milliseconds, 3000);
+  EXPECT_EQ(r[1].action.kind, FaultAction::Kind::RetryLater);
+  EXPECT_EQ(r[1].action.milliseconds, 250);
+  EXPECT_EQ(r[2].action, Kind(FaultAction::Kind::Exit));
+  EXPECT_EQ(r[3].call, "*");
+  EXPECT_EQ(r[3].action.kind, FaultAction::Kind::Reject);
+  EXPECT_EQ(r[3].action.milliseconds, 1500);
+  EXPECT_EQ(r[4].call, "*");
+  // Only a busy server can be had from the start; a wait needs its length.
+  EXPECT_EQ(FaultPlan::Parse(u"*=exit;*=E_FAIL;*=delay:10;ICrmQuery.Open=reject:;ICrmQuery.Open=reject:x;"
+                             u"ICrmQuery.Open=reject:600001;ICrmQuery.Open=exit:1")
+                .Problems()
+                .size(),
+            7u);
+}
+
 TEST(FaultPlan, ReportsUnreadableRules) {
   const FaultPlan plan = FaultPlan::Parse(
       u"NoDot=E_FAIL;ICrmQuery.Open;ICrmQuery.Open=0xZZ;ICrmQuery.Open#0=E_FAIL;ICrmHost.ContextValue=as:car;"

@@ -27,6 +27,8 @@ Journal ReadJournal(const std::filesystem::path& path) {
       journal.audits.push_back(line);
     } else if (line.rfind("{\"lease\":", 0) == 0) {
       journal.leases.push_back(line);
+    } else if (line.rfind("{\"server\":", 0) == 0) {
+      journal.servers.push_back(line);
     } else if (line.rfind(callPrefix, 0) == 0) {
       auto nameEnd = line.find(argsKey);
       if (nameEnd == std::string::npos || line.back() != '}') {

@@ -17,6 +17,7 @@ struct Journal {
   std::vector<JournalCall> calls;
   std::vector<std::string> audits;
   std::vector<std::string> leases;
+  std::vector<std::string> servers;    // {"server":{"pid":N,"by":"user"|"com"}}: a local server's start
   std::vector<std::string> malformed;  // lines that are none of these
   std::string lastLine;
 

@@ -140,6 +140,44 @@ TEST_F(ProcessCallLinkTest, ErrorsAreLoggedAndAnsweredWithTheInvalidLinkBox) {
   EXPECT_NE(log.find(": ERROR - nav failed; Exception: ECrmError / nav failed\r\n"), std::string::npos) << log;
 }
 
+// A failed CRM call whose code says the CRM is busy or gone gets the box that says so, with the same
+// ERROR line as any other error; every other failure keeps the invalid-link box.
+TEST_F(ProcessCallLinkTest, BusyAndGoneCrmsGetTheirOwnBoxes) {
+  const std::string busy =
+      "Das CRM ist gerade beschäftigt, vielleicht ist dort ein Dialog geöffnet. Bitte schließen Sie ihn und klicken "
+      "Sie den Link erneut.\n";
+  const std::string gone =
+      "Das CRM wurde beendet oder ist nicht erreichbar. Bitte starten Sie es und klicken Sie den Link erneut.\n";
+  struct Case {
+    long code;
+    bool serverText;
+    const std::string& box;
+  };
+  const Case cases[] = {
+      {static_cast<long>(0x80010001), false, busy},
+      {static_cast<long>(0x8001010A), false, busy},
+      {static_cast<long>(0x800706BE), false, gone},
+      {static_cast<long>(0x800706BA), false, gone},
+      {static_cast<long>(0x80010108), false, gone},
+      {static_cast<long>(0x80080005), false, gone},
+      {static_cast<long>(0x800706BE), true, gone},
+      {static_cast<long>(0x80004005), false, kInvalidLinkBox},
+      {static_cast<long>(0x80070005), true, kInvalidLinkBox},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    commands_.record = [&](const CallLink&) {
+      if (c.serverText) throw EOleException(u"Server text", c.code);
+      throw EOleSysError(u"System text", c.code);
+    };
+    EXPECT_EQ(Run(u"x://edit/ADDRESS/1"), c.box);
+  }
+  // Codes alone decide: an error of another class is the invalid link, whatever it says.
+  commands_.record = [](const CallLink&) { throw ECrmError(u"RPC_E_CALL_REJECTED"); };
+  EXPECT_EQ(Run(u"x://edit/ADDRESS/1"), kInvalidLinkBox);
+  EXPECT_NE(Log().find(": ERROR - System text; Exception: EOleSysError / System text\r\n"), std::string::npos) << Log();
+}
+
 TEST_F(ProcessCallLinkTest, ForeignExceptionsAreCaughtToo) {
   commands_.record = [](const CallLink&) { throw std::runtime_error("bad thing"); };
   EXPECT_EQ(Run(u"x://edit/ADDRESS/1"), kInvalidLinkBox);
