@@ -14,6 +14,10 @@ constexpr bool IsHighSurrogate(char16_t c) {
 constexpr bool IsLowSurrogate(char16_t c) {
   return c >= 0xDC00 && c <= 0xDFFF;
 }
+// The character a high and a low surrogate stand for.
+constexpr char32_t CodePointOf(char16_t high, char16_t low) {
+  return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+}
 
 // Strict conversions between UTF-8 and UTF-16; malformed input becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);

@@ -101,6 +101,23 @@ std::vector<Check> JudgeCrmServers(int launcherBits, const std::vector<CrmServer
           {Verdict::kOk, name + u": " + Described(server) + u"; COM finds " + found[*first].registeredAt + u" first"});
     }
   }
+  for (const CrmServerFound& user : found) {
+    if (!user.perUser || !user.filePresent) continue;
+    const CrmServerFound* machine = nullptr;
+    for (const CrmServerFound& other : found)
+      if (!other.perUser && other.viewBits == user.viewBits && other.kind == user.kind && !machine) machine = &other;
+    // The same file registered twice (as Wine needs it) puts nothing in front of the CRM.
+    if (!machine || EqualsIgnoringAsciiCase(machine->file, user.file)) continue;
+    // The class's key: the registration's, without its InprocServer32 or LocalServer32.
+    const std::u16string classKey = user.registeredAt.substr(0, user.registeredAt.rfind(u'\\'));
+    checks.push_back(
+        {Verdict::kFail,
+         name + u": " + Described(user) + u" is registered for this user only and shadows the machine's (" +
+             machine->registeredAt + u"), and COM takes the user's first; its folder " +
+             (user.folderWritable ? u"is writable by the user, so any program the user runs can replace it"
+                                  : u"is not writable by the user") +
+             u". Unless the CRM's own installation wrote it, remove it: reg delete \"" + classKey + u"\" /f"});
+  }
   if (!anyWorks && otherBitsInProcess) {
     checks.push_back({Verdict::kFail, name + u": " + LauncherName(launcherBits) + u" cannot load the CRM's " +
                                           Bits(*otherBitsInProcess) +
@@ -130,7 +147,11 @@ std::vector<Check> CheckCrmClass(std::u16string_view launcherPath) {
     std::u16string file = server.kind == ClassServerKind::kLocal ? ProgramOf(server.value) : server.value;
     const bool present = platform::FileExists(file);
     const int bits = present ? FileBits(file) : 0;
-    found.push_back({server.kind, server.viewBits, std::move(file), server.registeredAt, present, bits});
+    const std::size_t slash = file.find_last_of(u"\\/");
+    const bool writable = present && server.perUser && slash != std::u16string::npos &&
+                          platform::CanAppendToFile(file.substr(0, slash + 1) + u"~calllink-doctor.tmp", nullptr);
+    found.push_back(
+        {server.kind, server.viewBits, std::move(file), server.registeredAt, present, bits, server.perUser, writable});
   }
   const int launcherBits = FileBits(launcherPath);
   return JudgeCrmServers(launcherBits != 0 ? launcherBits : kCalllinkBits, found,

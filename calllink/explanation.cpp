@@ -9,6 +9,7 @@
 #include "crm/crm_interfaces.h"
 #include "crm/statements.h"
 #include "launcher/command_texts.h"
+#include "launcher/line_checks.h"
 #include "launcher/link_commands.h"
 #include "launcher/messages.h"
 #include "launcher/nul_checks.h"
@@ -90,7 +91,8 @@ void ExplainEdit(Explanation& e, const LinkPolicy& policy) {
   Call(e, "ICrmQuery.Open", {Text(part.statement), kTrue});
   Call(e, "ICrmForm.OpenRecord", {"{\"vt\":\"UI1[]\",\"v\":" + json::String(kRecordIdPlaceholder) + "}"},
        u"when exactly one record matches");
-  if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(policy, kCrmRecordListComponent)) {
+  if (std::optional<PolicyRefusal> refusal =
+          CheckComponentPolicy(policy, kCrmRecordListComponent, part.listParameters)) {
     e.warnings.push_back({"policy-refuses-record-list",
                           u"when several records match, the policy refuses the record list (" + refusal->rule +
                               u"), and the launcher shows the box \"" + kPolicyRefusedMessage + u"\"",
@@ -198,6 +200,13 @@ void ExplainNavigator(Explanation& e, const CallLink& link) {
 
 void RouteLink(Explanation& e, const LinkPolicy& policy) {
   const CallLink link = ParseCallLink(e.link);
+  try {
+    RequireSingleLineTexts(link);
+  } catch (const Error&) {
+    // Shown with the segments, where the line break is.
+    e.segments.assign(link.segments.begin(), link.segments.end());
+    throw;
+  }
   if (std::optional<PolicyRefusal> refusal = CheckLinkPolicy(policy, link)) {
     e.policyRefusal = refusal;
     Refuse(e, kPolicyRefusedMessage,
@@ -214,7 +223,18 @@ void RouteLink(Explanation& e, const LinkPolicy& policy) {
   e.linkCommand = link.command;
   e.navigatorPath = link.navigatorPath;
   switch (link.command) {
-    case LinkCommand::kNavigator: ExplainNavigator(e, link); return;
+    case LinkCommand::kNavigator:
+      ExplainNavigator(e, link);
+      // Which stored view a navigator link opens only the CRM knows; the launcher judges it once read.
+      if (policy.allowedComponents || policy.allowedTables)
+        e.warnings.push_back(
+            {"policy-judges-stored-view",
+             u"the policy judges the stored view when the launcher has read it: its component must be one of "
+             u"AllowedComponents and every TableName of its parameters one of AllowedTables, else the launcher "
+             u"shows the box \"" +
+                 std::u16string(kPolicyRefusedMessage) + u"\" and opens nothing",
+             u"check the view's VIEWSERVICE and PARAMETERS in QXVIEW against the policy"});
+      return;
     case LinkCommand::kList: ExplainList(e, link); return;
     case LinkCommand::kNew:
     case LinkCommand::kEdit:

@@ -140,7 +140,17 @@ void NavigatorSection(std::u16string& out, const Explanation& e) {
 
 std::u16string Plain(std::u16string_view text) {
   std::u16string out;
-  for (char16_t c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      const char32_t pair = CodePointOf(c, text[i + 1]);
+      if (IsInvisibleCodePoint(pair))
+        out += u"<" + CodePointName(pair) + u">";
+      else
+        out.append(text.substr(i, 2));
+      ++i;
+      continue;
+    }
     switch (c) {
       case u'\r': out += u"\\r"; break;
       case u'\n': out += u"\\n"; break;

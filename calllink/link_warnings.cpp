@@ -145,16 +145,22 @@ std::u16string_view TypedArgument(std::u16string_view text) {
   return rest.substr(0, rest.find_first_of(u"()"));
 }
 
-std::optional<char16_t> InvisibleCharacterIn(std::u16string_view text) {
-  for (const char16_t c : text)
-    if (IsInvisibleCharacter(c)) return c;
+std::optional<char32_t> InvisibleCharacterIn(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      c = CodePointOf(text[i], text[i + 1]);
+      ++i;
+    }
+    if (IsInvisibleCodePoint(c)) return c;
+  }
   return std::nullopt;
 }
 
 // A table or a field name with a character nobody sees: it matches no table or field of the CRM, and
 // the link looks right to whoever checks it.
 void CheckInvisible(Collector& out, std::u16string_view what, std::u16string_view text) {
-  if (const std::optional<char16_t> c = InvisibleCharacterIn(text))
+  if (const std::optional<char32_t> c = InvisibleCharacterIn(text))
     out.Add("invisible-character",
             std::u16string(what) + u" holds the invisible character <" + CodePointName(*c) +
                 u"> (a bidirectional control, a zero-width character, a no-break space or a soft hyphen)",

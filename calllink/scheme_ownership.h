@@ -1,7 +1,9 @@
-// Whose a scheme's key is. A key is the launcher's only when this project wrote it: it carries the
-// marker value that the MSI and "calllink register" write, or its command starts exactly this
-// installation's launcher.exe. A command that merely ends in launcher.exe (C:\Games\Acme\launcher.exe)
-// is another program's.
+// Whose a scheme's key is. A key is the launcher's only when this project wrote it and its command is
+// still a launcher's: it carries the marker value that the MSI and "calllink register" write and its
+// command starts the launcher the marker names (or this installation's, or it has none), or it has no
+// marker and its command starts exactly this installation's launcher.exe. A marked key whose command
+// another program rewrote is that program's; so is a command that merely ends in launcher.exe
+// (C:\Games\Acme\launcher.exe).
 #pragma once
 
 #include <optional>

@@ -50,7 +50,7 @@ void BringToFront(ICrmView& view) {
   Raise(u"ICrmView.Invoke", view);
 }
 
-ViewOpening OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app) {
+ViewOpening OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app, const StoredViewGate& admit) {
   if (!IsViewIdentifier(viewId)) return ViewOpening::kNotFound;
   ComPtr<ICrmQuery> query = OpenScopedQuery(app);
   Variant opened;
@@ -63,6 +63,8 @@ ViewOpening OpenViewByGuid(std::u16string_view viewId, ICrmApplication& app) {
   // Each column is read and taken as text in turn: a null service stops before the parameters are read.
   const std::u16string serviceName = ReadText(*query.Get(), u"VIEWSERVICE");
   const std::u16string parameterText = ReadText(*query.Get(), u"PARAMETERS");
+
+  if (admit && !admit(serviceName, parameterText)) return ViewOpening::kRefused;
 
   // A stored view gets its parameter text verbatim and no context.
   ComPtr<ICrmView> view = CreateView(app, serviceName);

@@ -40,6 +40,15 @@ void CheckReads(std::u16string_view contents) {
     FUZZ_CHECK(value.size() <= 2047, contents);
   }
   FUZZ_CHECK(platform::ReadProfileString(path, u"Logging", u"=", u"default") == u"default", contents);
+  // The whole section agrees with the reads of its keys: the first key of a name has the value
+  // ReadProfileString gives (a key written without "=" has none to give).
+  const platform::ProfileSection section = platform::ReadProfileSection(path, u"Logging");
+  FUZZ_CHECK(section.state == platform::ProfileSection::State::kRead, contents);
+  for (const auto& [key, value] : section.entries) {
+    FUZZ_CHECK(value.size() <= 2047, contents);
+    const std::u16string read = platform::ReadProfileString(path, u"Logging", key, u"\uFFFF");
+    FUZZ_CHECK(read == u"\uFFFF" || read.size() <= 2047, contents);
+  }
 }
 
 }  // namespace

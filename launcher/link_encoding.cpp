@@ -195,6 +195,8 @@ std::u16string BuildEditLink(std::u16string_view scheme, std::u16string_view tab
     if (!IsSqlIdentifier(table))
       Refuse(u"table " + Quoted(table), u"a filter is looked up in a table named by an SQL identifier");
     if (HasNul(filter)) Refuse(u"filter", u"the CRM reads the statement only up to a NUL character");
+    if (HasLineBreak(filter))
+      Refuse(u"filter", u"it is the record list's WHERESTR, and its parameter text is made of lines");
   }
   return link + u"/" + PercentEncode(filter);
 }

@@ -5,11 +5,12 @@
 // values: docs/deploy.md, "What links may do: the [Policy] section"; the lines DescribeLinkPolicy writes say the
 // same for a policy in force.
 //
-// Words are compared ignoring ASCII case. A value the launcher cannot read refuses every link, so that
-// a typing error never opens what the administrator meant to close.
+// Words are compared ignoring ASCII case. The policy fails closed: a key it does not know, a value it
+// cannot read, or a source that exists but cannot be read refuses every link, so that a typing error
+// or a locked file never opens what the administrator meant to close; an allow-list written without a
+// word (AllowedTables=,) allows nothing (one left empty, "AllowedTables=", is not written).
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,19 @@
 #include "launcher/call_link.h"
 
 inline constexpr char16_t kPolicySection[] = u"Policy";
+// One key=value pair of the policy, as its source holds it (the INI's [Policy] section, say).
+struct PolicyEntry {
+  std::u16string key;
+  std::u16string value;
+};
+
+// Why the policy cannot be known as written; every link is refused while there is one.
+struct PolicyProblem {
+  enum class Kind { kUnknownKey, kUnreadableValue, kUnreadableSource };
+  Kind kind;
+  std::u16string key;    // the key as written; the source's name ("launcher.ini") for kUnreadableSource
+  std::u16string value;  // the value as written; the system's reason for kUnreadableSource
+};
 
 // The policy's keys, and how Group Policy stores each (policy_source.h): the one list that the reader,
 // doctor and the administrative templates (installer/PolicyDefinitions) are held to by the tests.
@@ -36,16 +50,15 @@ inline constexpr PolicyKey kPolicyKeys[] = {
 };
 
 struct LinkPolicy {
-  // Empty: not written, no restriction.
-  std::vector<std::u16string> allowedCommands;
-  std::vector<std::u16string> allowedTables;
-  std::vector<std::u16string> allowedComponents;
+  // Not set: not written, no restriction. Set and empty: written without a word, nothing allowed.
+  std::optional<std::vector<std::u16string>> allowedCommands;
+  std::optional<std::vector<std::u16string>> allowedTables;
+  std::optional<std::vector<std::u16string>> allowedComponents;
   bool identifiersOnly = false;
   std::optional<std::size_t> maxLinkLength;
   bool refuseFilePaths = false;
   bool refuseBidiControls = false;
-  // The key and value that could not be read; every link is refused while one is set.
-  std::optional<std::pair<std::u16string, std::u16string>> unreadable;
+  std::vector<PolicyProblem> problems;
 
   // True when any key restricts links.
   bool Restricts() const;
@@ -58,16 +71,26 @@ struct PolicyRefusal {
   std::u16string LogText() const;
 };
 
-// Reads the policy through `readKey`, which answers a key's value in section [Policy] (empty when the
-// key is missing). Pure: ReadLinkPolicy (policy_in_force.h) reads an INI file with it.
-LinkPolicy ParseLinkPolicy(const std::function<std::u16string(std::u16string_view key)>& readKey);
+// The policy of these pairs, wherever they came from (policy_in_force.h reads them from launcher.ini).
+// The first pair of a key counts, keys compared ignoring ASCII case; a key that is none of kPolicyKeys and
+// a value that cannot be read are problems of the policy.
+LinkPolicy ParseLinkPolicy(const std::vector<PolicyEntry>& entries);
+// The policy of a source that exists but cannot be read (`source`: its name, `reason`: the system's).
+LinkPolicy UnreadablePolicy(std::u16string source, std::u16string reason);
 
 // The first rule that refuses the link, if any; looks at what every command hands the CRM before it
-// connects. A link too short to name a command is left to the launcher's own answer.
-// The length limit judges the link's text as given.
+// connects. A link too short to name a command is left to the launcher's own answer. The length limit
+// judges the link's text as given. Line breaks are RequireSingleLineTexts' (line_checks.h), which runs
+// first; a link that holds one makes this an ELinkError.
 std::optional<PolicyRefusal> CheckLinkPolicy(const LinkPolicy& policy, const CallLink& link);
-// Whether a component that a command opens on its own (the record list of an edit link) is allowed.
-std::optional<PolicyRefusal> CheckComponentPolicy(const LinkPolicy& policy, std::u16string_view component);
+// Whether a component may be opened with this component parameter text ("|F|=" lines): the component by
+// AllowedComponents, every TableName it is handed by AllowedTables. The record list of an edit or list
+// link and a navigator's stored view are checked by it before they are created.
+std::optional<PolicyRefusal> CheckComponentPolicy(const LinkPolicy& policy, std::u16string_view component,
+                                                  std::u16string_view componentParameters = {});
 
 // The policy in force, one line per written key, in English for calllink; empty without restrictions.
+// The problems come first, one line each.
 std::vector<std::u16string> DescribeLinkPolicy(const LinkPolicy& policy);
+// One problem in English: "AllowedComands is no key of [Policy] (the keys: ...)", for calllink.
+std::u16string DescribePolicyProblem(const PolicyProblem& problem);

@@ -6,13 +6,23 @@
 #include "launcher/command_texts.h"
 #include "launcher/messages.h"
 #include "launcher/nul_checks.h"
+#include "launcher/policy_in_force.h"
 #include "platform/message_box.h"
 #include "values/typed_values.h"
 
 namespace {
 
+// The stored view's component and the tables its parameters name are the policy's to allow, as a view
+// link's would be.
 void OpenView(std::u16string_view viewId, ICrmApplication& app) {
-  if (OpenViewByGuid(viewId, app) == ViewOpening::kNotFound) platform::ShowErrorBox(kViewCannotOpenMessage);
+  std::optional<PolicyRefusal> refusal;
+  const ViewOpening opening =
+      OpenViewByGuid(viewId, app, [&refusal](std::u16string_view service, std::u16string_view parameters) {
+        refusal = CheckComponentPolicy(PolicyInForce(), service, parameters);
+        return !refusal;
+      });
+  if (opening == ViewOpening::kNotFound) platform::ShowErrorBox(kViewCannotOpenMessage);
+  if (refusal) ReportPolicyRefusal(*refusal);
 }
 
 }  // namespace

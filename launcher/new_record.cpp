@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/link_format.h"
 #include "base/text.h"
+#include "crm/statements.h"
 #include "platform/clock.h"
 #include "values/typed_values.h"
 
@@ -59,9 +60,7 @@ void FillNewRecordContent(std::u16string_view table, std::u16string_view paramet
       if (value.empty()) continue;
       // Each line of the parameter text is a marker or a value: a line break would let the value add
       // markers of its own (another TableName, say). Identifiers never hold one.
-      if (value.find_first_of(u"\r\n"sv) != std::u16string_view::npos)
-        throw ELinkError(u"Der Wert von " + std::u16string(name) + u" enthält einen Zeilenumbruch: \"" +
-                         std::u16string(value) + u"\"");
+      RequireSingleLine(value, u"Der Wert von " + std::u16string(name));
       content.parameters.append(marker).append(u"\r\n"sv).append(value).append(u"\r\n"sv);
       content.items.push_back({NewRecordItem::Use::kLine, items.NameView(index), value, value});
       items.Delete(index);

@@ -2,6 +2,7 @@
 
 #include "launcher/messages.h"
 #include "logging/logger.h"
+#include "platform/debug_output.h"
 #include "platform/message_box.h"
 #include "platform/policy_registry.h"
 #include "platform/profile.h"
@@ -16,8 +17,20 @@ LinkPolicy& Stored() {
 }  // namespace
 
 LinkPolicy ReadIniLinkPolicy(std::u16string_view iniPath) {
-  return ParseLinkPolicy(
-      [iniPath](std::u16string_view key) { return platform::ReadProfileString(iniPath, kPolicySection, key, u""); });
+  const platform::ProfileSection section = platform::ReadProfileSection(iniPath, kPolicySection);
+  if (section.state == platform::ProfileSection::State::kUnreadable) {
+    // The administrator's rules are unknown, so every link is refused (with the policy box); the log may
+    // not know its settings either, the debugger output always hears of it.
+    const std::size_t slash = iniPath.find_last_of(u"\\/");
+    const std::u16string name(slash == std::u16string_view::npos ? iniPath : iniPath.substr(slash + 1));
+    platform::DebugOutputWide(u"Tarnvik launcher: \"" + std::u16string(iniPath) + u"\" cannot be read (" +
+                              section.reason + u"); its [Policy] is unknown, so every link is refused.");
+    return UnreadablePolicy(name, section.reason);
+  }
+  std::vector<PolicyEntry> entries;
+  entries.reserve(section.entries.size());
+  for (const auto& [key, value] : section.entries) entries.push_back({key, value});
+  return ParseLinkPolicy(entries);
 }
 
 PolicyInEffect ReadPolicyInEffect(std::u16string_view iniPath) {

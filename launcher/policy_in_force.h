@@ -9,7 +9,8 @@
 #include "launcher/policy_source.h"
 
 // The policy of an INI file's [Policy] section (none without the file or the section), Group Policy
-// aside.
+// aside. A file that exists but cannot be read, even after a moment's retry, gives a policy that refuses
+// every link, and the reason goes to the debugger output.
 LinkPolicy ReadIniLinkPolicy(std::u16string_view iniPath);
 
 // The policy a launcher with this INI obeys, and where it comes from.

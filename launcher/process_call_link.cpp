@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "launcher/crm_failures.h"
+#include "launcher/line_checks.h"
 #include "launcher/list_command.h"
 #include "launcher/messages.h"
 #include "launcher/navigator_command.h"
@@ -28,6 +29,7 @@ void UseRecordFormats() {
 void Route(std::u16string_view text, const LinkCommands& commands) {
   LogDebug(u"LaunchTarnvik: " + std::u16string(text));
   const CallLink link = ParseCallLink(text);
+  RequireSingleLineTexts(link);
   if (std::optional<PolicyRefusal> refusal = CheckLinkPolicy(PolicyInForce(), link)) {
     ReportPolicyRefusal(*refusal);
     return;

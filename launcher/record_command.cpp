@@ -6,6 +6,7 @@
 #include "crm/crm_call.h"
 #include "crm/record_lookup.h"
 #include "crm/require_object.h"
+#include "crm/statements.h"
 #include "crm/views.h"
 #include "launcher/command_texts.h"
 #include "launcher/messages.h"
@@ -71,7 +72,9 @@ void EditRecord(ICrmApplication& app, ICrmForm& form, std::u16string_view table,
   } else if (lookup.count == 1) {
     CallCrm(u"ICrmForm.OpenRecord", [&] { return form.OpenRecord(lookup.guid.Get()); });
     BringToFront(form);
-  } else if (std::optional<PolicyRefusal> refusal = CheckComponentPolicy(PolicyInForce(), kCrmRecordListComponent)) {
+  } else if (std::optional<PolicyRefusal> refusal =
+                 CheckComponentPolicy(PolicyInForce(), kCrmRecordListComponent,
+                                      ComponentParameterText(RecordListParameterText(table, parameterText)))) {
     ReportPolicyRefusal(*refusal);
   } else {
     OpenRecordList(table, parameterText, app);

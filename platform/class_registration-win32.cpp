@@ -16,8 +16,8 @@ std::vector<ClassServer> FindClassServers(std::u16string_view clsid) {
         std::optional<std::u16string> value = ReadClassesString(hive, view, key, u"");
         if (!value || value->empty()) continue;
         if (std::optional<std::u16string> expanded = ExpandEnvironmentVariables(*value)) value = std::move(expanded);
-        servers.push_back(
-            {kind, view == RegistryView::k64Bit ? 64 : 32, std::move(*value), ClassesKeyName(hive, view, key)});
+        servers.push_back({kind, view == RegistryView::k64Bit ? 64 : 32, std::move(*value),
+                           ClassesKeyName(hive, view, key), hive == ClassesHive::kUser});
       }
     }
   }

@@ -23,6 +23,7 @@ struct ClassServer {
   // environment variables expanded.
   std::u16string value;
   std::u16string registeredAt;  // where it was found, as people name it
+  bool perUser = false;         // registered for the user alone (HKCU), where any program of the user may write
 };
 
 // `clsid` in braces: "{7D3C2A10-...}". Every registration found, view by view, in each view the user's

@@ -19,7 +19,9 @@ HRESULT RegisterInProcessServer(const std::wstring& libraryPath);
 // interfaces' marshaler in both views (a 64-bit client of a 32-bit server reads the 64-bit one), with
 // the library of each bitness: resource 1 of the program is its own, resource 2 the other's.
 HRESULT RegisterLocalServer(const std::wstring& programPath);
-// Removes the class (whichever kind), and the type library and interface keys, in both views.
+// Removes what registering this module wrote (the class's server of either kind, the type library and
+// interface keys, in both views) and nothing else: a value another registration wrote or rewrote
+// stays, and so does every key that still holds something.
 HRESULT UnregisterServer();
 
 }  // namespace refcrm

@@ -5,6 +5,9 @@
 //
 // TABLE is UTF-8, one request per line, fields separated by tabs (lines starting with "#" are skipped):
 //   profile  FILE SECTION KEY DEFAULT   platform::ReadProfileString; FILE relative to TABLE's folder
+//   section  FILE SECTION               platform::ReadProfileSection: its state, the section names, the
+//                                       entries (the reason of an unreadable file is the system's text
+//                                       and left out)
 //   ansi     TEXT                       platform::ToAnsiCodePage, as hexadecimal bytes
 //   datetime DATE TIME Y M D H N S Z    the log time stamp rendering with these short date and long time
 //                                       formats and the user's own separators
@@ -120,6 +123,19 @@ std::string Run(const std::vector<std::string>& fields, const std::string& table
     const std::u16string path = Utf8ToUtf16(tableFolder + fields[1]);
     return Escape(platform::ReadProfileString(path, Unescape(fields[2]), Unescape(fields[3]),
                                               fields.size() > 4 ? Unescape(fields[4]) : u""));
+  }
+  if (kind == "section" && fields.size() >= 3) {
+    const platform::ProfileSection section =
+        platform::ReadProfileSection(Utf8ToUtf16(tableFolder + fields[1]), Unescape(fields[2]));
+    using State = platform::ProfileSection::State;
+    std::u16string out = section.state == State::kRead      ? u"read"
+                         : section.state == State::kMissing ? u"missing"
+                                                            : u"unreadable";
+    out += u" [";
+    for (const std::u16string& name : section.sectionNames) out += name + u";";
+    out += u"]";
+    for (const auto& [key, value] : section.entries) out += u" " + key + u"=" + value + u";";
+    return Escape(out);
   }
   if (kind == "filestart" && fields.size() >= 3) {
     const std::optional<std::string> bytes =

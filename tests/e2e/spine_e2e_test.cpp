@@ -83,6 +83,33 @@ TEST_F(SpineTest, MissingIniIsReportedOnTheDebugOutput) {
   EXPECT_EQ(result.stderrText, notice + kInvalidLinkBox);
 }
 
+// A launcher.ini that is there but cannot be read (a folder in its place here: unreadable whoever runs
+// the test) leaves the policy unknown: every link is refused with the policy box, and the debugger
+// output says why. A start without a link reads no policy and refuses nothing.
+TEST_F(SpineTest, AnIniThatCannotBeReadRefusesEveryLink) {
+  fs::create_directory(dir_ / "launcher.ini");
+  const std::string path = (dir_ / "launcher.ini").string();
+  const std::string notFound = "[debug] Konfigurationsdatei nicht gefunden: " + path + "\n";
+  const ProcessResult result = Run("x://edit/ADDRESS/0xAD000000000000000000000000000001");
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string& out = result.stderrText;
+  EXPECT_TRUE(out.starts_with(notFound + "[debug] Tarnvik launcher: \"" + path +
+                              "\" cannot be read (Is a directory); its [Policy] is unknown, so every link is "
+                              "refused.\n"))
+      << out;
+  // The log without its settings writes to the debugger output too.
+  EXPECT_NE(out.find(": ERROR - Die Richtlinie erlaubt diesen Aufruf-Link nicht (launcher.ini): launcher.ini kann "
+                     "nicht gelesen werden (Is a directory), daher wird jeder Aufruf-Link abgelehnt\n"),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(
+      out.ends_with("Ihr Administrator hat diesen Aufruf-Link nicht freigegeben. Bitte wenden Sie sich an "
+                    "Ihren Administrator.\n"))
+      << out;
+  const ProcessResult none = Run(std::nullopt);
+  EXPECT_EQ(none.stderrText, notFound);
+}
+
 TEST_F(SpineTest, ShortLinkShowsTheInvalidLinkBoxAndLogsTheLink) {
   WriteIni("[Logging]\nLevel=DEBUG\nFilePath=" + (dir_ / "launch.log").string() + "\n");
   const ProcessResult result = Run("x:/edit/ADDRESS");

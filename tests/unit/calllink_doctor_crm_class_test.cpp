@@ -12,18 +12,21 @@ using platform::ClassServerKind;
 constexpr char16_t kKey64[] = u"HKLM\\Software\\Classes\\CLSID\\{7D3C2A10-4E55-4B1F-9A62-1C0D5E8F3B01}";
 constexpr char16_t kKey32[] = u"HKLM\\Software\\Classes\\WOW6432Node\\CLSID\\{7D3C2A10-4E55-4B1F-9A62-1C0D5E8F3B01}";
 constexpr char16_t kUserKey64[] = u"HKCU\\Software\\Classes\\CLSID\\{7D3C2A10-4E55-4B1F-9A62-1C0D5E8F3B01}";
+constexpr char16_t kUserKey32[] =
+    u"HKCU\\Software\\Classes\\WOW6432Node\\CLSID\\{7D3C2A10-4E55-4B1F-9A62-1C0D5E8F3B01}";
 
 CrmServerFound InProcess(int view, int fileBits, std::u16string file, std::u16string key = {}) {
   if (key.empty()) key = view == 64 ? kKey64 : kKey32;
   return {ClassServerKind::kInProcess, view, std::move(file), key + u"\\InprocServer32", true, fileBits};
 }
-CrmServerFound Local(int view, int fileBits, std::u16string file) {
-  return {ClassServerKind::kLocal,
-          view,
-          std::move(file),
-          (view == 64 ? kKey64 : kKey32) + std::u16string(u"\\LocalServer32"),
-          true,
-          fileBits};
+CrmServerFound Local(int view, int fileBits, std::u16string file, std::u16string key = {}) {
+  if (key.empty()) key = view == 64 ? kKey64 : kKey32;
+  return {ClassServerKind::kLocal, view, std::move(file), key + u"\\LocalServer32", true, fileBits};
+}
+CrmServerFound PerUser(CrmServerFound server, bool folderWritable) {
+  server.perUser = true;
+  server.folderWritable = folderWritable;
+  return server;
 }
 CrmServerFound Missing(CrmServerFound server) {
   server.filePresent = false;
@@ -46,7 +49,8 @@ std::string Lines(const std::vector<Check>& checks) {
 }
 
 TEST(DoctorCrmClass, JudgesTheServersFoundForTheLaunchersBitness) {
-  const std::string k64 = Utf16ToUtf8(kKey64), k32 = Utf16ToUtf8(kKey32), user64 = Utf16ToUtf8(kUserKey64);
+  const std::string k64 = Utf16ToUtf8(kKey64), k32 = Utf16ToUtf8(kKey32), user64 = Utf16ToUtf8(kUserKey64),
+                    user32 = Utf16ToUtf8(kUserKey32);
   struct Case {
     std::string name;
     int launcherBits;
@@ -126,6 +130,54 @@ TEST(DoctorCrmClass, JudgesTheServersFoundForTheLaunchersBitness) {
            k64 +
            "\\LocalServer32); the x64 launcher uses it, COM "
            "starting it and carrying the calls between the two processes\n"},
+      {"x64: the user's DLL in a folder the user may write shadows the machine's",
+       64,
+       {PerUser(InProcess(64, 64, u"C:\\Users\\a\\AppData\\crm-update.dll", kUserKey64), true), kDll64},
+       "OK    C64-bit in-process server C:\\Users\\a\\AppData\\crm-update.dll (" + user64 +
+           "\\InprocServer32); the x64 launcher uses it\n"
+           "OK    C64-bit in-process server C:\\CRM\\crm64.dll (" +
+           k64 + "\\InprocServer32); COM finds " + user64 +
+           "\\InprocServer32 first\n"
+           "FAIL  C64-bit in-process server C:\\Users\\a\\AppData\\crm-update.dll (" +
+           user64 + "\\InprocServer32) is registered for this user only and shadows the machine's (" + k64 +
+           "\\InprocServer32), and COM takes the user's first; its folder is writable by the user, so any program "
+           "the user runs can replace it. Unless the CRM's own installation wrote it, remove it: reg delete \"" +
+           user64 + "\" /f\n"},
+      {"x86: a user's other local server in a folder it cannot write shadows the machine's",
+       32,
+       {PerUser(Local(32, 32, u"C:\\Tools\\crm.exe", kUserKey32), false), kExe32},
+       "OK    C32-bit local server C:\\Tools\\crm.exe (" + user32 +
+           "\\LocalServer32); the x86 launcher uses it, COM starting it and carrying the calls between the two "
+           "processes\n"
+           "OK    C32-bit local server C:\\CRM\\crm.exe (" +
+           k32 + "\\LocalServer32); COM finds " + user32 +
+           "\\LocalServer32 first\n"
+           "FAIL  C32-bit local server C:\\Tools\\crm.exe (" +
+           user32 + "\\LocalServer32) is registered for this user only and shadows the machine's (" + k32 +
+           "\\LocalServer32), and COM takes the user's first; its folder is not writable by the user. Unless the "
+           "CRM's own installation wrote it, remove it: reg delete \"" +
+           user32 + "\" /f\n"},
+      {"x64: the same DLL for the user and the machine shadows nothing",
+       64,
+       {PerUser(InProcess(64, 64, u"C:\\CRM\\crm64.dll", kUserKey64), false), InProcess(64, 64, u"c:\\crm\\CRM64.dll")},
+       "OK    C64-bit in-process server C:\\CRM\\crm64.dll (" + user64 +
+           "\\InprocServer32); the x64 launcher uses it\n"
+           "OK    C64-bit in-process server c:\\crm\\CRM64.dll (" +
+           k64 + "\\InprocServer32); COM finds " + user64 + "\\InprocServer32 first\n"},
+      {"x64: a user's DLL beside a machine's local server shadows nothing",
+       64,
+       {PerUser(InProcess(64, 64, u"C:\\Users\\a\\crm.dll", kUserKey64), true), kExe64},
+       "OK    C64-bit in-process server C:\\Users\\a\\crm.dll (" + user64 +
+           "\\InprocServer32); the x64 launcher uses it\n"
+           "OK    C64-bit local server C:\\CRM\\crm64.exe (" +
+           k64 + "\\LocalServer32); COM finds " + user64 + "\\InprocServer32 first\n"},
+      {"x64: a user's registration alone shadows nothing",
+       64,
+       {PerUser(InProcess(64, 64, u"C:\\Users\\a\\crm.dll", kUserKey64), true), kDll32},
+       "OK    C64-bit in-process server C:\\Users\\a\\crm.dll (" + user64 +
+           "\\InprocServer32); the x64 launcher uses it\n"
+           "OK    C32-bit in-process server C:\\CRM\\crm32.dll (" +
+           k32 + "\\InprocServer32); for 32-bit programs\n"},
       {"x64: the user's missing DLL hides the machine's",
        64,
        {Missing(InProcess(64, 64, u"C:\\Users\\a\\crm.dll", kUserKey64)), kDll64},

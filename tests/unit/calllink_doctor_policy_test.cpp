@@ -17,10 +17,9 @@ namespace fs = std::filesystem;
 
 // The OK lines doctor writes for a policy of these keys: each line DescribeLinkPolicy gives for it.
 std::string RulesInForce(const std::map<std::u16string_view, std::u16string>& keys) {
-  const LinkPolicy policy = ParseLinkPolicy([&keys](std::u16string_view key) {
-    const auto found = keys.find(key);
-    return found == keys.end() ? std::u16string() : found->second;
-  });
+  std::vector<PolicyEntry> entries;
+  for (const auto& [key, value] : keys) entries.push_back({std::u16string(key), value});
+  const LinkPolicy policy = ParseLinkPolicy(entries);
   std::string out;
   for (const std::u16string& line : DescribeLinkPolicy(policy)) out += "OK    Policy: " + Utf16ToUtf8(line) + "\n";
   return out;
@@ -48,8 +47,33 @@ TEST(DoctorPolicy, ListsEachRuleInForceAndFailsOnAValueTheLauncherCannotRead) {
        "FAIL  Policy: MaxLinkLength=lots cannot be read, so the launcher refuses every link; see docs/deploy.md "
        "for the keys and their values\n" +
            RulesInForce({{u"AllowedCommands", u"edit"}}) + "doctor: 1 FAIL, 0 WARN\n"},
+      // A typing error is never silence: an unknown key fails, a section close to Policy warns.
+      {"[Policy]\nAllowedComands=edit\nAllowedTables=ADDRESS\n",
+       "OK    Policy: from $INI\n"
+       "FAIL  Policy: AllowedComands is no key of [Policy] (the keys: AllowedCommands, AllowedTables, "
+       "AllowedComponents, EditConditions, MaxLinkLength, RefuseValues), so the launcher refuses every link; see "
+       "docs/deploy.md for the keys and their values\n" +
+           RulesInForce({{u"AllowedTables", u"ADDRESS"}}) + "doctor: 1 FAIL, 0 WARN\n"},
+      {"[Polcy]\nAllowedCommands=edit\n",
+       "WARN  Policy: the section [Polcy] is not [Policy], so the launcher does not read its keys; rename it "
+       "[Policy] if it holds the policy\n"
+       "OK    Policy: none, links may use every command, table and component\n"
+       "doctor: 0 FAIL, 1 WARN\n"},
+      {"[Logging]\nLevel=DEBUG\n[Policies]\n[Police]\n[Polizei]\n",
+       "WARN  Policy: the section [Policies] is not [Policy], so the launcher does not read its keys; rename it "
+       "[Policy] if it holds the policy\n"
+       "WARN  Policy: the section [Police] is not [Policy], so the launcher does not read its keys; rename it "
+       "[Policy] if it holds the policy\n"
+       "OK    Policy: none, links may use every command, table and component\n"
+       "doctor: 0 FAIL, 2 WARN\n"},
+      // An allow-list without a word allows nothing.
+      {"[Policy]\nAllowedTables=,\n",
+       "OK    Policy: from $INI\n"
+       "WARN  Policy: AllowedTables=(nothing): new, edit and list links are refused on every table\n"
+       "doctor: 0 FAIL, 1 WARN\n"},
   };
   for (const Case& c : cases) {
+    fs::remove_all(dir / "launcher.ini");
     std::ofstream(dir / "launcher.ini", std::ios::binary) << c.ini;
     const std::vector<Check> checks = CheckPolicy(Utf8ToUtf16((dir / "launcher").string()));
     std::string report = c.report;
@@ -84,6 +108,21 @@ TEST(DoctorPolicy, NamesGroupPolicyAsTheSourceEvenWhenItRestrictsNothing) {
     const std::vector<Check> checks = CheckPolicy(inEffect);
     EXPECT_EQ(Utf16ToUtf8(FormatChecks(checks)), c.report);
   }
+}
+
+TEST(DoctorPolicy, FailsWhenLauncherIniExistsButCannotBeRead) {
+  const fs::path dir = fs::temp_directory_path() / ("calllink_doctor_policy_unreadable_" + std::to_string(getpid()));
+  fs::create_directories(dir / "launcher.ini");  // a folder in its place: unreadable whoever runs the test
+  std::ofstream(dir / "launcher") << "";
+  const std::vector<Check> checks = CheckPolicy(Utf8ToUtf16((dir / "launcher").string()));
+  fs::remove_all(dir);
+  // After the line naming the source, the file that cannot be read.
+  ASSERT_GE(checks.size(), 2u);
+  EXPECT_TRUE(Utf16ToUtf8(checks[0].text).starts_with("Policy: from ")) << Utf16ToUtf8(checks[0].text);
+  EXPECT_EQ(checks[1].verdict, Verdict::kFail);
+  EXPECT_TRUE(Utf16ToUtf8(checks[1].text).starts_with("Policy: launcher.ini exists but cannot be read ("))
+      << Utf16ToUtf8(checks[1].text);
+  EXPECT_TRUE(AnyFailed(checks));
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST(CalllinkRoundTrip, EditFiltersComeBackWhole) {
     try {
       link = BuildEditLink(u"tarnvik", u"ADDRESS", filter);
     } catch (const ELinkError& error) {
-      EXPECT_TRUE(filter.empty() || Has(filter, kNul) || HasLoneSurrogate(filter) ||
+      EXPECT_TRUE(filter.empty() || Has(filter, kLineBreakOrNul) || HasLoneSurrogate(filter) ||
                   StartsWithIgnoringAsciiCase(filter, u"0x"))
           << "refused without cause: " << U8(error.Message());
       continue;

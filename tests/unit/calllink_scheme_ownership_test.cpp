@@ -18,7 +18,19 @@ TEST(OwnerOf, OnlyTheMarkerOrExactlyThisLauncherMakeAKeyOurs) {
   };
   const Case cases[] = {
       {"no key", {}, Owner::kNobody},
-      {"marker of this installation", {true, kLauncher, u"\"C:\\x\\other.exe\" \"%1\""}, Owner::kUs},
+      {"marker of this installation, its command",
+       {true, kLauncher, u"\"C:\\Program Files\\Tarnvik Launcher\\launcher.exe\" \"%1\""},
+       Owner::kUs},
+      {"marker of another copy, that copy's command",
+       {true, u"D:\\Copy\\launcher.exe", u"\"D:\\Copy\\launcher.exe\" \"%1\""},
+       Owner::kUs},
+      // Another program rewrote the command after us; the marker stayed behind.
+      {"marker of this installation, another program's command",
+       {true, kLauncher, u"\"C:\\x\\other.exe\" \"%1\""},
+       Owner::kAnother},
+      {"marker of another copy, another program's command",
+       {true, u"D:\\Copy\\launcher.exe", u"\"C:\\Games\\Acme\\launcher.exe\" \"%1\""},
+       Owner::kAnother},
       {"marker of another copy", {true, u"D:\\Copy\\launcher.exe", std::nullopt}, Owner::kUs},
       {"this launcher",
        {true, std::nullopt, u"\"C:\\Program Files\\Tarnvik Launcher\\launcher.exe\" \"%1\""},

@@ -228,6 +228,25 @@ TEST(UnregisterScheme, MissingRightsFailWithTheSystemsText) {
   EXPECT_NE(Utf16ToUtf8(output.err).find("Access is denied."), std::string::npos);
 }
 
+// Another program rewrote the command of our key and left our marker: the key is that program's now.
+TEST(UnregisterScheme, LeavesAKeyWhoseCommandAnotherProgramRewrote) {
+  Hives hives;
+  CommandOutput output;
+  ASSERT_EQ(RegisterScheme(hives.machine, hives.user, u"tarnvik", kLauncher, output), kExitOk);
+  hives.machine.keys[u"tarnvik\\shell\\open\\command"][u""] = u"\"C:\\Other\\handler.exe\" \"%1\"";
+  const Keys before = hives.machine.keys;
+
+  EXPECT_EQ(UnregisterScheme(hives.machine, hives.user, u"tarnvik", kLauncher, output), kExitFailed);
+
+  EXPECT_EQ(hives.machine.keys, before);
+  EXPECT_NE(Utf16ToUtf8(output.err).find("belongs to another program (it starts \"C:\\Other\\handler.exe\""),
+            std::string::npos)
+      << Utf16ToUtf8(output.err);
+  // Nor does register take it back.
+  EXPECT_EQ(RegisterScheme(hives.machine, hives.user, u"tarnvik", kLauncher, output), kExitFailed);
+  EXPECT_EQ(hives.machine.keys, before);
+}
+
 // A registry value may hold anything; what reaches the terminal holds no control character.
 TEST(RegisterScheme, AnotherProgramsCommandIsShownWithoutControlCharacters) {
   Hives hives;

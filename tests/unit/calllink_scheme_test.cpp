@@ -41,26 +41,11 @@ TEST(SchemeProblem, RefusesWhatIsNoSchemeOrADriveLetter) {
 }
 
 TEST(IsReservedScheme, HoldsTheSchemesOfWindowsAndTheBrowsersIgnoringCase) {
-  for (const char16_t* scheme : {u"http",
-                                 u"HTTPS",
-                                 u"mailto",
-                                 u"MailTo",
-                                 u"file",
-                                 u"ftp",
-                                 u"news",
-                                 u"nntp",
-                                 u"tel",
-                                 u"callto",
-                                 u"sip",
-                                 u"ldap",
-                                 u"javascript",
-                                 u"data",
-                                 u"about",
-                                 u"shell",
-                                 u"search-ms",
-                                 u"ms-settings",
-                                 u"MS-Windows-Store",
-                                 u"ms-"})
+  for (const char16_t* scheme :
+       {u"http", u"HTTPS", u"mailto", u"MailTo", u"file", u"ftp", u"news", u"nntp", u"tel", u"callto", u"sip", u"ldap",
+        u"javascript", u"data", u"about", u"shell", u"search-ms", u"ms-settings", u"MS-Windows-Store", u"ms-",
+        // Those that render a document or run a script inside the system.
+        u"mhtml", u"MHTML", u"ms-its", u"its", u"mk", u"res", u"vbscript", u"hcp", u"msdt", u"jar", u"wyciwyg"})
     EXPECT_TRUE(IsReservedScheme(scheme)) << Utf16ToUtf8(scheme);
   // Near neighbours are free: only whole names, and "ms-" only as a prefix.
   for (const char16_t* scheme : {u"tarnvik", u"https2", u"mailtox", u"xhttp", u"zoommtg", u"ms", u"msx-a", u"a-ms-b"})

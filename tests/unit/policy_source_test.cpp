@@ -65,11 +65,11 @@ TEST(PolicySource, GroupPolicyValuesMeanWhatTheIniKeysMean) {
 
 TEST(PolicySource, AValueOfTheWrongTypeSaysWhichTypeItHas) {
   const LinkPolicy policy = ParsePolicyValues({{Text(u"MaxLinkLength", u"2000")}, std::nullopt});
-  ASSERT_TRUE(policy.unreadable);
-  EXPECT_EQ(policy.unreadable->second, u"2000 (REG_SZ)");
+  ASSERT_EQ(policy.problems.size(), 1u);
+  EXPECT_EQ(policy.problems[0].value, u"2000 (REG_SZ)");
   const LinkPolicy other = ParsePolicyValues({{Other(u"RefuseValues", u"REG_BINARY")}, std::nullopt});
-  ASSERT_TRUE(other.unreadable);
-  EXPECT_EQ(other.unreadable->second, u"(REG_BINARY)");
+  ASSERT_EQ(other.problems.size(), 1u);
+  EXPECT_EQ(other.problems[0].value, u"(REG_BINARY)");
 }
 
 TEST(PolicySource, AKeyThatCannotBeReadRefusesEveryLink) {
@@ -94,15 +94,16 @@ std::set<std::string> ListedKeys(PolicyKeyType type) {
   return keys;
 }
 
-TEST(PolicyKeys, TheReaderReadsEveryListedKeyAndNoOther) {
-  std::set<std::string> asked;
-  ParseLinkPolicy([&asked](std::u16string_view key) {
-    asked.insert(Utf16ToUtf8(key));
-    return std::u16string();
-  });
-  std::set<std::string> listed = ListedKeys(PolicyKeyType::kText);
-  listed.merge(ListedKeys(PolicyKeyType::kNumber));
-  EXPECT_EQ(asked, listed);
+TEST(PolicyKeys, TheReaderKnowsEveryListedKey) {
+  // Each listed key is read (no unknown-key problem, whatever its value), a name near one is not.
+  for (const PolicyKey& key : kPolicyKeys) {
+    const LinkPolicy policy = ParseLinkPolicy({{std::u16string(key.name), u""}});
+    for (const PolicyProblem& problem : policy.problems)
+      EXPECT_NE(problem.kind, PolicyProblem::Kind::kUnknownKey) << Utf16ToUtf8(key.name);
+  }
+  const LinkPolicy misspelt = ParseLinkPolicy({{u"AllowedComands", u"edit"}});
+  ASSERT_EQ(misspelt.problems.size(), 1u);
+  EXPECT_EQ(misspelt.problems[0].kind, PolicyProblem::Kind::kUnknownKey);
 }
 
 TEST(PolicyKeys, DoctorDescribesEveryListedKey) {
@@ -110,10 +111,9 @@ TEST(PolicyKeys, DoctorDescribesEveryListedKey) {
   const std::map<std::u16string, std::u16string> values = {
       {u"AllowedCommands", u"edit"},           {u"AllowedTables", u"ADDRESS"}, {u"AllowedComponents", u"a.b"},
       {u"EditConditions", u"IdentifiersOnly"}, {u"MaxLinkLength", u"10"},      {u"RefuseValues", u"FilePaths"}};
-  const LinkPolicy policy = ParseLinkPolicy([&values](std::u16string_view key) {
-    const auto found = values.find(std::u16string(key));
-    return found == values.end() ? std::u16string() : found->second;
-  });
+  std::vector<PolicyEntry> entries;
+  for (const auto& [key, value] : values) entries.push_back({key, value});
+  const LinkPolicy policy = ParseLinkPolicy(entries);
   std::set<std::string> described;
   for (const std::u16string& line : DescribeLinkPolicy(policy))
     described.insert(Utf16ToUtf8(line.substr(0, line.find(u'='))));

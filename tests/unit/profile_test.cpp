@@ -82,4 +82,34 @@ TEST_F(ProfileTest, MissingFileGivesTheDefault) {
   EXPECT_EQ(Read(u"Logging", u"Level", u"ERROR"), u"ERROR");
 }
 
+TEST_F(ProfileTest, ReadsAWholeSectionAndEverySectionName) {
+  Write(
+      "[Logging]\nLevel=DEBUG\n"
+      "[ polcy ]\nAllowedTables=x\n"
+      "[Policy]\n ; a comment\n  AllowedComands = edit \nAllowedTables=\"ADDRESS, "
+      "DOCUMENT\"\nBareKey\nallowedtables=second\n"
+      "[policy]\nMaxLinkLength=1\n");
+  const platform::ProfileSection section = platform::ReadProfileSection(Utf8ToUtf16(path_.string()), u"POLICY");
+  EXPECT_EQ(section.state, platform::ProfileSection::State::kRead);
+  EXPECT_EQ(section.sectionNames, (std::vector<std::u16string>{u"Logging", u"polcy", u"Policy", u"policy"}));
+  // The first section of the name only, every key once in order, values read as ReadProfileString reads
+  // them.
+  const std::vector<std::pair<std::u16string, std::u16string>> expected = {{u"AllowedComands", u"edit"},
+                                                                           {u"AllowedTables", u"ADDRESS, DOCUMENT"}};
+  EXPECT_EQ(section.entries, expected);
+}
+
+TEST_F(ProfileTest, AMissingFileIsNoneAndAFileThatCannotBeReadSaysSo) {
+  const platform::ProfileSection missing = platform::ReadProfileSection(Utf8ToUtf16(path_.string()), u"Policy");
+  EXPECT_EQ(missing.state, platform::ProfileSection::State::kMissing);
+  EXPECT_TRUE(missing.entries.empty());
+  // A folder in the file's place cannot be read as one, whoever runs the test (root reads every file).
+  std::filesystem::create_directory(path_);
+  const platform::ProfileSection folder = platform::ReadProfileSection(Utf8ToUtf16(path_.string()), u"Policy");
+  std::filesystem::remove(path_);
+  EXPECT_EQ(folder.state, platform::ProfileSection::State::kUnreadable);
+  EXPECT_FALSE(folder.reason.empty());
+  EXPECT_TRUE(folder.entries.empty());
+}
+
 }  // namespace

@@ -183,4 +183,27 @@ TEST(CalllinkWindows, DoctorSaysWhichCrmServerEachLauncherCanUse) {
   if (!testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// refcrm.exe /unregserver takes away what it wrote and nothing else: the in-process server the session
+// registered and another program's local server in the class's key stay.
+TEST(RefcrmRegistration, UnregisteringTheLocalServerLeavesWhatOthersWrote) {
+  const fs::path dir = fs::temp_directory_path() / ("wine_" + std::to_string(getpid()) + "_unregserver");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    const wine::ScopedRegistryKey user("HKCU\\Software\\Classes\\" + wine::CrmClassKey(), "64", dir);
+    const wine::ScopedRegistryKey machine("HKLM\\Software\\Classes\\" + wine::CrmClassKey(), "64", dir);
+    const std::string inProcess = "HKCU\\Software\\Classes\\" + wine::CrmClassKey() + "\\InprocServer32";
+    const std::string local = "HKCU\\Software\\Classes\\" + wine::CrmClassKey() + "\\LocalServer32";
+    ASSERT_EQ(wine::Wine({"reg", "add", local, "/ve", "/d", "C:\\Other\\crm.exe", "/f", "/reg:64"}).exitCode, 0);
+    const fs::path server = wine::CurrentSession().windowsBuildDir / "refcrm" / "refcrm.exe";
+    const ProcessResult unregistered = wine::Wine({wine::WindowsPath(server), "/unregserver"});
+    EXPECT_EQ(unregistered.exitCode, 0) << unregistered.stderrText;
+    const ProcessResult other = wine::Wine({"reg", "query", local, "/ve", "/reg:64"});
+    EXPECT_NE(other.stdoutText.find("C:\\Other\\crm.exe"), std::string::npos) << other.stdoutText;
+    const ProcessResult dll = wine::Wine({"reg", "query", inProcess, "/ve", "/reg:64"});
+    EXPECT_NE(dll.stdoutText.find("refcrm.dll"), std::string::npos) << dll.stdoutText;
+  }
+  if (!testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 }  // namespace

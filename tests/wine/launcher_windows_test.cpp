@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 
 #include "tests/e2e/wine_driver.h"
+#include "tests/support/process.h"
 #include "tests/support/refcrm_environment.h"
 
 namespace {
@@ -17,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kInvalidLink[] = "Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!";
+constexpr char kPolicyRefused[] =
+    "Ihr Administrator hat diesen Aufruf-Link nicht freigegeben. Bitte wenden Sie sich an Ihren Administrator.";
 constexpr char kGerman[] = "de_DE.UTF-8";
 constexpr char kEnglish[] = "C.UTF-8";
 
@@ -44,7 +49,8 @@ struct Launch {
   std::string ini = "[Logging]\r\nLevel=DEBUG\r\nFilePath=launcher.log\r\n";  // $DIR: the folder, as Windows sees it
   std::string locale = kEnglish;
   std::map<std::string, std::string> environment;
-  std::string folderName = "case";  // may hold a space
+  std::string folderName = "case";                       // may hold a space
+  std::function<void(const fs::path& dir)> beforeStart;  // runs once the folder and its INI are written
 };
 
 struct Outcome {
@@ -77,6 +83,7 @@ class LauncherWindowsTest : public testing::Test {
     for (std::size_t at; (at = ini.find("$DIR")) != std::string::npos;)
       ini.replace(at, 4, wine::WindowsPath(outcome.dir));
     std::ofstream(outcome.dir / "launcher.ini", std::ios::binary) << ini;
+    if (launch.beforeStart) launch.beforeStart(outcome.dir);
 
     wine::Run run;
     run.program = launcher;
@@ -177,6 +184,37 @@ TEST_F(LauncherWindowsTest, ReadsItsIniThroughTheSystemsProfileReader) {
     EXPECT_EQ(log.find("LaunchTarnvik: x:/edit/ADDRESS") != std::string::npos, c.debugLineExpected) << log;
     EXPECT_EQ(outcome.run.boxes, std::vector<std::string>{kInvalidLink});
   }
+}
+
+// While another program holds launcher.ini without sharing, the launcher cannot know the policy: it
+// refuses the link rather than run it unrestricted, and nothing reaches the CRM. Once the file is free,
+// the same link, which the policy allows, runs.
+TEST_F(LauncherWindowsTest, RefusesEveryLinkWhileAnotherProgramHoldsItsIniWithoutSharing) {
+  Launch launch(" \"x://new/ADDRESS?NAME=Kurz\"");
+  launch.ini = "[Logging]\r\nLevel=DEBUG\r\nFilePath=launcher.log\r\n[Policy]\r\nAllowedTables=ADDRESS\r\n";
+  std::optional<Process> holder;
+  launch.beforeStart = [&holder](const fs::path& dir) {
+    ProcessSpec spec;
+    spec.program = wine::WineProgram();
+    spec.arguments = {wine::WindowsPath(wine::CurrentSession().windowsBuildDir / "tools" / "file_holder.exe"),
+                      wine::WindowsPath(dir / "launcher.ini"), wine::WindowsPath(dir / "held"), "10"};
+    spec.environment = wine::CurrentSession().environment;
+    spec.timeout = std::chrono::seconds(60);
+    holder.emplace(spec);
+    for (int i = 0; i < 300 && !fs::exists(dir / "held"); ++i) usleep(100000);
+    ASSERT_TRUE(fs::exists(dir / "held")) << "file_holder.exe never held launcher.ini";
+  };
+  const Outcome locked = Start(launch);
+  EXPECT_EQ(locked.run.boxes, std::vector<std::string>{kPolicyRefused}) << locked.run.diagnostics;
+  EXPECT_EQ(ReadBytes(locked.dir / "journal.jsonl").find("ICrmForm.NewRecord"), std::string::npos);
+  ASSERT_TRUE(holder);
+  const ProcessResult held = holder->Wait();
+  EXPECT_EQ(held.exitCode, 0) << held.stderrText;
+
+  launch.beforeStart = nullptr;
+  const Outcome free = Start(launch);
+  EXPECT_TRUE(free.run.boxes.empty()) << free.run.diagnostics;
+  EXPECT_NE(ReadBytes(free.dir / "journal.jsonl").find("ICrmForm.NewRecord"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- environment variables in the log path
