@@ -155,14 +155,14 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
   }
   std::vector<std::u16string>& words = request.words;
   if (words.empty()) return UsageError(output, u"no command given (" + LinkCommandWords(u"or") + u")");
-  const LinkCommandSpec* spec = FindLinkCommand(words[0]);
-  if (spec && words.size() < 2) return UsageError(output, u"no " + std::u16string(spec->target) + u" given");
+  const LinkCommandRow* row = FindLinkCommand(words[0]);
+  if (row && words.size() < 2) return UsageError(output, u"no " + std::u16string(row->target) + u" given");
 
   const std::u16string floatsRewritten =
-      spec && spec->command == LinkCommand::kNew ? WriteFloatsLocaleProof(words) : std::u16string();
+      row && row->command == LinkCommand::kNew ? WriteFloatsLocaleProof(words) : std::u16string();
   std::u16string link;
   try {
-    if (std::optional<std::u16string> problem = WriteLink(spec ? spec->command : LinkCommand::kUnknown, request, link))
+    if (std::optional<std::u16string> problem = WriteLink(row ? row->command : LinkCommand::kUnknown, request, link))
       return UsageError(output, *problem);
   } catch (const Error& error) {
     output.err += u"calllink build: the link format cannot carry this: " + Plain(error.Message()) + u"\n";

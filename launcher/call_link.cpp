@@ -5,7 +5,7 @@
 #include "launcher/link_commands.h"
 
 LinkShape CallLink::Shape() const {
-  if (const LinkCommandSpec* spec = SpecOf(command)) return spec->shape;
+  if (const LinkCommandRow* row = RowOf(command)) return row->shape;
   return LinkShape::kRecord;
 }
 
@@ -17,7 +17,7 @@ CallLink ParseCallLink(std::u16string_view link) {
   // Segments 0 and 1 (the scheme with its colon, and the empty text between the slashes) are never
   // looked at, so any scheme is accepted.
   result.commandWord = result.segments[2];
-  if (const LinkCommandSpec* spec = FindLinkCommand(result.commandWord)) result.command = spec->command;
+  if (const LinkCommandRow* row = FindLinkCommand(result.commandWord)) result.command = row->command;
   switch (result.Shape()) {
     case LinkShape::kRecord:
       result.table = result.segments[3];

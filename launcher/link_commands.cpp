@@ -7,7 +7,7 @@
 namespace {
 
 // A new command is one row here; the compiler then names the switches it must join.
-constexpr LinkCommandSpec kLinkCommands[] = {
+constexpr LinkCommandRow kLinkCommands[] = {
     {LinkCommand::kNew, u"new", LinkShape::kRecord, LinkInput::kItems, u"table", u"TABLE [NAME=VALUE ...]",
      u"a new record, prefilled"},
     {LinkCommand::kView, u"view", LinkShape::kRecord, LinkInput::kItems, u"component", u"TABLE [NAME=VALUE ...]",
@@ -22,19 +22,19 @@ constexpr LinkCommandSpec kLinkCommands[] = {
 
 }  // namespace
 
-std::span<const LinkCommandSpec> LinkCommandTable() {
+std::span<const LinkCommandRow> LinkCommandTable() {
   return kLinkCommands;
 }
 
-const LinkCommandSpec* FindLinkCommand(std::u16string_view word) {
-  for (const LinkCommandSpec& spec : kLinkCommands)
-    if (EqualsIgnoringAsciiCase(word, spec.word)) return &spec;
+const LinkCommandRow* FindLinkCommand(std::u16string_view word) {
+  for (const LinkCommandRow& row : kLinkCommands)
+    if (EqualsIgnoringAsciiCase(word, row.word)) return &row;
   return nullptr;
 }
 
-const LinkCommandSpec* SpecOf(LinkCommand command) {
-  for (const LinkCommandSpec& spec : kLinkCommands)
-    if (spec.command == command) return &spec;
+const LinkCommandRow* RowOf(LinkCommand command) {
+  for (const LinkCommandRow& row : kLinkCommands)
+    if (row.command == command) return &row;
   return nullptr;
 }
 
@@ -50,16 +50,16 @@ std::u16string LinkCommandWords(std::u16string_view last) {
 
 std::u16string BuildSynopsisLines(std::u16string_view indent, std::u16string_view suffix) {
   std::vector<std::u16string_view> synopses;
-  for (const LinkCommandSpec& spec : kLinkCommands) {
+  for (const LinkCommandRow& row : kLinkCommands) {
     bool seen = false;
-    for (const std::u16string_view synopsis : synopses) seen |= synopsis == spec.synopsis;
-    if (!seen) synopses.push_back(spec.synopsis);
+    for (const std::u16string_view synopsis : synopses) seen |= synopsis == row.synopsis;
+    if (!seen) synopses.push_back(row.synopsis);
   }
   std::u16string out;
   for (const std::u16string_view synopsis : synopses) {
     std::u16string words;
-    for (const LinkCommandSpec& spec : kLinkCommands)
-      if (spec.synopsis == synopsis) words += (words.empty() ? u"" : u"|") + std::u16string(spec.word);
+    for (const LinkCommandRow& row : kLinkCommands)
+      if (row.synopsis == synopsis) words += (words.empty() ? u"" : u"|") + std::u16string(row.word);
     out +=
         std::u16string(indent) + u"build " + words + u" " + std::u16string(synopsis) + std::u16string(suffix) + u"\n";
   }

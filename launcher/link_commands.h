@@ -18,7 +18,7 @@ enum class LinkInput {
   kViews,   // a path of view keywords
 };
 
-struct LinkCommandSpec {
+struct LinkCommandRow {
   LinkCommand command;
   std::u16string_view word;      // lower case, as links write it; compared ignoring ASCII case
   LinkShape shape;               // what the command takes from the link
@@ -29,11 +29,11 @@ struct LinkCommandSpec {
 };
 
 // Every command, in the order the usage texts list them.
-std::span<const LinkCommandSpec> LinkCommandTable();
+std::span<const LinkCommandRow> LinkCommandTable();
 // The row of a command word, ignoring ASCII case; null for a word that is no command.
-const LinkCommandSpec* FindLinkCommand(std::u16string_view word);
+const LinkCommandRow* FindLinkCommand(std::u16string_view word);
 // The row of a command (kUnknown has none: null).
-const LinkCommandSpec* SpecOf(LinkCommand command);
+const LinkCommandRow* RowOf(LinkCommand command);
 
 // "new, view, edit, nav or list" (with `last` = u"or").
 std::u16string LinkCommandWords(std::u16string_view last);

@@ -33,10 +33,10 @@ std::u16string Quoted(std::u16string_view text) {
 
 std::u16string LinkCommandsJson() {
   std::u16string out = u"[";
-  for (const LinkCommandSpec& spec : LinkCommandTable()) {
+  for (const LinkCommandRow& row : LinkCommandTable()) {
     if (out.size() > 1) out += u",";
-    out += u"{\"word\":" + Quoted(spec.word) + u",\"input\":" + Quoted(InputName(spec.input)) + u",\"target\":" +
-           Quoted(spec.target) + u",\"summary\":" + Quoted(spec.summary) + u"}";
+    out += u"{\"word\":" + Quoted(row.word) + u",\"input\":" + Quoted(InputName(row.input)) + u",\"target\":" +
+           Quoted(row.target) + u",\"summary\":" + Quoted(row.summary) + u"}";
   }
   return out + u"]";
 }

@@ -12,17 +12,17 @@ namespace {
 TEST(LinkCommandTable, EveryCommandHasOneRowAndEveryWordOneCommand) {
   std::set<std::u16string_view> words;
   std::set<LinkCommand> commands;
-  for (const LinkCommandSpec& spec : LinkCommandTable()) {
-    EXPECT_NE(spec.command, LinkCommand::kUnknown);
-    EXPECT_TRUE(words.insert(spec.word).second) << Utf16ToUtf8(spec.word);
-    EXPECT_TRUE(commands.insert(spec.command).second) << Utf16ToUtf8(spec.word);
-    EXPECT_EQ(spec.word, AsciiLower(spec.word));
-    EXPECT_EQ(SpecOf(spec.command), &spec);
-    EXPECT_EQ(FindLinkCommand(spec.word), &spec);
-    EXPECT_FALSE(spec.synopsis.empty());
-    EXPECT_FALSE(spec.summary.empty());
+  for (const LinkCommandRow& row : LinkCommandTable()) {
+    EXPECT_NE(row.command, LinkCommand::kUnknown);
+    EXPECT_TRUE(words.insert(row.word).second) << Utf16ToUtf8(row.word);
+    EXPECT_TRUE(commands.insert(row.command).second) << Utf16ToUtf8(row.word);
+    EXPECT_EQ(row.word, AsciiLower(row.word));
+    EXPECT_EQ(RowOf(row.command), &row);
+    EXPECT_EQ(FindLinkCommand(row.word), &row);
+    EXPECT_FALSE(row.synopsis.empty());
+    EXPECT_FALSE(row.summary.empty());
   }
-  EXPECT_EQ(SpecOf(LinkCommand::kUnknown), nullptr);
+  EXPECT_EQ(RowOf(LinkCommand::kUnknown), nullptr);
 }
 
 TEST(LinkCommandTable, FindsWordsIgnoringAsciiCaseOnly) {
@@ -37,8 +37,8 @@ TEST(LinkCommandTable, FindsWordsIgnoringAsciiCaseOnly) {
       {u" new", LinkCommand::kUnknown},  {u"ſ", LinkCommand::kUnknown},     {u"edit\u0130", LinkCommand::kUnknown},
   };
   for (const Case& c : cases) {
-    const LinkCommandSpec* spec = FindLinkCommand(c.word);
-    EXPECT_EQ(spec ? spec->command : LinkCommand::kUnknown, c.command) << Utf16ToUtf8(c.word);
+    const LinkCommandRow* row = FindLinkCommand(c.word);
+    EXPECT_EQ(row ? row->command : LinkCommand::kUnknown, c.command) << Utf16ToUtf8(c.word);
   }
 }
 
