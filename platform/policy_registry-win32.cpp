@@ -7,25 +7,13 @@
 #include <vector>
 
 #include "platform/os_error.h"
+#include "platform/registry_key-win32.h"
 #include "platform/text.h"
 
 namespace platform {
 namespace {
 
-class Key {
- public:
-  Key() = default;
-  ~Key() {
-    if (key_ != nullptr) RegCloseKey(key_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY* Receive() { return &key_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
+using Key = RegistryKey;
 
 std::u16string TypeName(DWORD type) {
   switch (type) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/os_error.h"
+#include "platform/registry_key-win32.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -24,21 +25,7 @@ RegistryResult ResultOf(LSTATUS status) {
   return {kind, OsErrorMessage(static_cast<unsigned long>(status))};
 }
 
-// An open key, closed when it goes.
-class Key {
- public:
-  Key() = default;
-  ~Key() {
-    if (key_ != nullptr) RegCloseKey(key_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY* Receive() { return &key_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
+using Key = RegistryKey;
 
 LSTATUS Open(ClassesHive hive, std::u16string_view key, REGSAM access, Key& out) {
   return RegOpenKeyExW(HiveRoot(hive), AsWide(ClassesPath(key).c_str()), 0, access, out.Receive());
