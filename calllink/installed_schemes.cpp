@@ -26,6 +26,10 @@ std::vector<std::u16string> RegisteredSchemes(ClassesStore& user, ClassesStore& 
   for (ClassesStore* store : {&user, &machine})
     if (std::optional<std::u16string> remembered = store->Read(kInstallationKey, kRememberedSchemeName))
       AddOnce(schemes, *remembered);
+  // What calllink register remembered, while the scheme's key is still the launcher's.
+  for (ClassesStore* store : {&user, &machine})
+    for (const std::u16string& scheme : RememberedSchemes(*store))
+      if (OwnerOf(ReadSchemeKey(*store, scheme), launcherPath) == Owner::kUs) AddOnce(schemes, scheme);
   for (ClassesStore* store : {&user, &machine})
     if (OwnerOf(ReadSchemeKey(*store, kDefaultScheme), launcherPath) == Owner::kUs) AddOnce(schemes, kDefaultScheme);
   return schemes;

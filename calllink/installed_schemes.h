@@ -10,8 +10,9 @@
 namespace calllink {
 
 // The scheme each installation remembered (Tarnvik.Launcher's "Scheme", which the MSI writes), the
-// user's hive before the machine's, then the default scheme where its key is the launcher's (a copy
-// registered by "calllink register"). Each once, valid ones only; empty where there is no registry.
+// user's hive before the machine's, then those "calllink register" remembered (kRegisteredSchemesKey)
+// while their keys are still the launcher's, then the default scheme where its key is the launcher's.
+// Each once, valid ones only; empty where there is no registry.
 std::vector<std::u16string> RegisteredSchemes(ClassesStore& user, ClassesStore& machine,
                                               std::u16string_view launcherPath);
 

@@ -23,6 +23,9 @@ class SystemStore : public ClassesStore {
     return platform::ReadClassesString(hive_, key, name);
   }
   bool KeyExists(std::u16string_view key) override { return platform::ClassesKeyExists(hive_, key); }
+  std::vector<std::u16string> SubkeyNames(std::u16string_view key) override {
+    return platform::ClassesKeyNames(hive_, key);
+  }
   platform::RegistryResult Write(std::u16string_view key, std::u16string_view name,
                                  std::u16string_view value) override {
     return platform::WriteClassesString(hive_, key, name, value);
@@ -34,6 +37,17 @@ class SystemStore : public ClassesStore {
  private:
   platform::ClassesHive hive_;
 };
+
+std::u16string RememberedKey(std::u16string_view scheme) {
+  return std::u16string(kRegisteredSchemesKey) + u"\\" + std::u16string(scheme);
+}
+
+// Forgets that register wrote `scheme` here; the key of all of them goes with the last.
+void Forget(ClassesStore& store, std::u16string_view scheme) {
+  store.DeleteTree(RememberedKey(scheme));
+  if (store.KeyExists(kRegisteredSchemesKey) && store.SubkeyNames(kRegisteredSchemesKey).empty())
+    store.DeleteTree(kRegisteredSchemesKey);
+}
 
 bool IsMachineWide(const ClassesStore& store) {
   return store.Name().starts_with(u"HKLM");
@@ -63,6 +77,10 @@ std::u16string AnotherProgramsKey(const ClassesStore& store, std::u16string_view
 
 std::unique_ptr<ClassesStore> SystemClassesStore(platform::ClassesHive hive) {
   return std::make_unique<SystemStore>(hive);
+}
+
+std::vector<std::u16string> RememberedSchemes(ClassesStore& store) {
+  return store.SubkeyNames(kRegisteredSchemesKey);
 }
 
 SchemeKey ReadSchemeKey(ClassesStore& store, std::u16string_view scheme) {
@@ -105,11 +123,14 @@ int RegisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_vie
       {key, kOwnerMarkerName, std::u16string(launcherPath)},
       {key + u"\\DefaultIcon", u"", std::u16string(launcherPath) + u",0"},
       {CommandKey(scheme), u"", LauncherOpenCommand(launcherPath)},
+      // Remembered, so that build and explain know the scheme as this installation's.
+      {RememberedKey(scheme), u"", std::u16string(launcherPath)},
   };
   for (const auto& value : values) {
     result = target.Write(value.key, value.name, value.value);
     if (result.status != platform::RegistryStatus::kOk) {
       target.DeleteTree(key);  // no half registration
+      Forget(target, scheme);
       return Failed(target, scheme, result, output);
     }
   }
@@ -121,8 +142,12 @@ int RegisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_vie
 int UnregisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_view scheme,
                      std::u16string_view launcherPath, CommandOutput& output) {
   const SchemeKey key = ReadSchemeKey(target, scheme);
+  const Owner owner = OwnerOf(key, launcherPath);
+  // What register remembered goes with the key, or where the key is gone; another program's key is left
+  // alone with everything else (RegisteredSchemes counts a remembered scheme only while its key is ours).
+  if (owner == Owner::kNobody) Forget(target, scheme);
   int exitCode = kExitOk;
-  switch (OwnerOf(key, launcherPath)) {
+  switch (owner) {
     case Owner::kNobody: output.out += u"Nothing to remove: " + KeyName(target, scheme) + u" does not exist.\n"; break;
     case Owner::kAnother:
       output.err += u"calllink unregister: " + AnotherProgramsKey(target, scheme, key) + u"; it was left alone.\n";
@@ -131,6 +156,7 @@ int UnregisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_v
     case Owner::kUs: {
       const platform::RegistryResult result = target.DeleteTree(scheme);
       if (result.status != platform::RegistryStatus::kOk) return Failed(target, scheme, result, output);
+      Forget(target, scheme);
       output.out += u"Removed " + KeyName(target, scheme) + u": " + std::u16string(scheme) +
                     u": links no longer start the launcher from there.\n";
       break;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calllink/command.h"
 #include "calllink/scheme_ownership.h"
@@ -20,6 +21,7 @@ class ClassesStore {
   virtual std::u16string Name() const = 0;  // HKCU\Software\Classes
   virtual std::optional<std::u16string> Read(std::u16string_view key, std::u16string_view name) = 0;
   virtual bool KeyExists(std::u16string_view key) = 0;
+  virtual std::vector<std::u16string> SubkeyNames(std::u16string_view key) = 0;
   virtual platform::RegistryResult Write(std::u16string_view key, std::u16string_view name,
                                          std::u16string_view value) = 0;
   virtual platform::RegistryResult DeleteTree(std::u16string_view key) = 0;
@@ -36,13 +38,23 @@ SchemeKey ReadSchemeKey(ClassesStore& store, std::u16string_view scheme);
 std::optional<std::u16string> RegistrationRefusal(ClassesStore& target, ClassesStore& other, std::u16string_view scheme,
                                                   std::u16string_view launcherPath);
 
+// Where register remembers the schemes it registered, one key each below it, named like the scheme, its
+// default value the launcher's path: calllink's own, beside the values the MSI keeps under
+// Tarnvik.Launcher (its "Scheme" among them, which only the MSI writes and removes).
+inline constexpr char16_t kRegisteredSchemesKey[] = u"Tarnvik.Launcher\\Registered by calllink";
+
+// The schemes register remembered in `store`, as they were written.
+std::vector<std::u16string> RememberedSchemes(ClassesStore& store);
+
 // Writes `scheme` into `target` for `launcherPath`: "<scheme>" = "URL:<scheme>" with an empty "URL Protocol"
-// and the marker, DefaultIcon = "<launcher>,0", shell\open\command = "<launcher>" "%1". Refuses (exit 1)
-// what RegistrationRefusal refuses, changing nothing. Returns the exit code.
+// and the marker, DefaultIcon = "<launcher>,0", shell\open\command = "<launcher>" "%1", and remembers it
+// below kRegisteredSchemesKey. Refuses (exit 1) what RegistrationRefusal refuses, changing nothing. Returns
+// the exit code.
 int RegisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_view scheme,
                    std::u16string_view launcherPath, CommandOutput& output);
 // Removes the scheme's key from `target` when it is the launcher's; leaves another program's alone and
-// says so, and names what the other hive holds for the scheme.
+// says so, and names what the other hive holds for the scheme. Forgets the scheme in `target` with its key
+// or when the key is gone.
 int UnregisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_view scheme,
                      std::u16string_view launcherPath, CommandOutput& output);
 

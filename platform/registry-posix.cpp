@@ -37,7 +37,7 @@ bool ClassesKeyExists(ClassesHive, std::u16string_view) {
   return false;
 }
 
-std::vector<std::u16string> ClassesKeyNames(ClassesHive) {
+std::vector<std::u16string> ClassesKeyNames(ClassesHive, std::u16string_view) {
   return {};
 }
 

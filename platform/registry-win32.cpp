@@ -110,10 +110,10 @@ bool ClassesKeyExists(ClassesHive hive, std::u16string_view key) {
   return Open(hive, key, KEY_QUERY_VALUE, opened) == ERROR_SUCCESS;
 }
 
-std::vector<std::u16string> ClassesKeyNames(ClassesHive hive) {
+std::vector<std::u16string> ClassesKeyNames(ClassesHive hive, std::u16string_view under) {
   std::vector<std::u16string> names;
   Key opened;
-  if (Open(hive, u"", KEY_ENUMERATE_SUB_KEYS, opened) != ERROR_SUCCESS) return names;
+  if (Open(hive, under, KEY_ENUMERATE_SUB_KEYS, opened) != ERROR_SUCCESS) return names;
   wchar_t name[256];  // the longest key name the registry allows, and its NUL
   for (DWORD index = 0;; ++index) {
     DWORD length = 256;

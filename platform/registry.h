@@ -46,8 +46,9 @@ std::optional<std::u16string> ReadClassesString(ClassesHive hive, std::u16string
 std::optional<std::u16string> ReadClassesString(ClassesHive hive, RegistryView view, std::u16string_view key,
                                                 std::u16string_view name);
 bool ClassesKeyExists(ClassesHive hive, std::u16string_view key);
-// The names of the keys right below the hive's classes.
-std::vector<std::u16string> ClassesKeyNames(ClassesHive hive);
+// The names of the keys right below `under` in the hive's classes (right below the classes themselves
+// when it is empty); none when it does not exist.
+std::vector<std::u16string> ClassesKeyNames(ClassesHive hive, std::u16string_view under = {});
 
 // Creates the key (and the keys above it) and sets a REG_SZ value.
 RegistryResult WriteClassesString(ClassesHive hive, std::u16string_view key, std::u16string_view name,

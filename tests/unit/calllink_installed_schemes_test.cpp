@@ -27,6 +27,14 @@ class Hive : public ClassesStore {
     return value->second;
   }
   bool KeyExists(std::u16string_view key) override { return keys.contains(AsciiLower(key)); }
+  std::vector<std::u16string> SubkeyNames(std::u16string_view key) override {
+    const std::u16string prefix = AsciiLower(key) + u"\\";
+    std::vector<std::u16string> names;
+    for (const auto& entry : keys)
+      if (entry.first.starts_with(prefix) && entry.first.find(u'\\', prefix.size()) == std::u16string::npos)
+        names.push_back(entry.first.substr(prefix.size()));
+    return names;
+  }
   platform::RegistryResult Write(std::u16string_view, std::u16string_view, std::u16string_view) override {
     return {platform::RegistryStatus::kAccessDenied, u"read only"};
   }
@@ -65,6 +73,26 @@ TEST(InstalledSchemes, AreWhatTheInstallationsRememberedAndTheDefaultWhereItIsTh
        {{u"tarnvik.launcher", {{u"Scheme", u"crmlink"}}}},
        "crmlink,tarnvik",
        "crmlink"},
+      {"a scheme calllink register remembered, its key the launcher's",
+       {{u"tarnvik.launcher\\registered by calllink\\crmlink", {{u"", kLauncher}}},
+        {u"crmlink", {{u"Tarnvik.Launcher", kLauncher}}}},
+       {},
+       "crmlink",
+       "crmlink"},
+      {"the MSI's scheme before one calllink register remembered",
+       {{u"tarnvik.launcher\\registered by calllink\\crmlink", {{u"", kLauncher}}},
+        {u"crmlink", {{u"Tarnvik.Launcher", kLauncher}}}},
+       {{u"tarnvik.launcher", {{u"Scheme", u"mycrm"}}}},
+       "mycrm,crmlink",
+       "mycrm"},
+      {"a remembered scheme whose key is gone or another program's counts not",
+       {{u"tarnvik.launcher\\registered by calllink\\crmlink", {{u"", kLauncher}}},
+        {u"tarnvik.launcher\\registered by calllink\\crmtest", {{u"", kLauncher}}},
+        {u"crmtest", {{u"Tarnvik.Launcher", kLauncher}}},
+        {u"crmtest\\shell\\open\\command", {{u"", u"C:\\Other\\other.exe \"%1\""}}}},
+       {},
+       "",
+       "tarnvik"},
       {"the default scheme's key of another program counts not",
        {},
        {{u"tarnvik", {}}, {u"tarnvik\\shell\\open\\command", {{u"", u"C:\\Other\\other.exe \"%1\""}}}},

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "calllink/installed_schemes.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ class FakeStore : public ClassesStore {
     return value->second;
   }
   bool KeyExists(std::u16string_view key) override { return keys.contains(AsciiLower(key)); }
+  std::vector<std::u16string> SubkeyNames(std::u16string_view key) override {
+    const std::u16string prefix = AsciiLower(key) + u"\\";
+    std::vector<std::u16string> names;
+    for (const auto& entry : keys)
+      if (entry.first.starts_with(prefix) && entry.first.find(u'\\', prefix.size()) == std::u16string::npos)
+        names.push_back(entry.first.substr(prefix.size()));
+    return names;
+  }
   RegistryResult Write(std::u16string_view key, std::u16string_view name, std::u16string_view value) override {
     if (refusal) return *refusal;
     // Creating a key creates the keys above it.
@@ -77,6 +86,10 @@ TEST(RegisterScheme, WritesTheKeysOfAUrlSchemeForTheLauncher) {
       {u"tarnvik\\shell", {}},
       {u"tarnvik\\shell\\open", {}},
       {u"tarnvik\\shell\\open\\command", {{u"", u"\"C:\\Program Files\\Tarnvik Launcher\\launcher.exe\" \"%1\""}}},
+      // Remembered as registered by calllink, beside what the MSI keeps under Tarnvik.Launcher.
+      {u"tarnvik.launcher", {}},
+      {u"tarnvik.launcher\\registered by calllink", {}},
+      {u"tarnvik.launcher\\registered by calllink\\tarnvik", {{u"", kLauncher}}},
   };
   EXPECT_EQ(hives.machine.keys, expected);
   EXPECT_TRUE(hives.user.keys.empty());
@@ -187,7 +200,8 @@ TEST(UnregisterScheme, RemovesTheLaunchersKeyAndNothingElse) {
 
   EXPECT_EQ(UnregisterScheme(hives.machine, hives.user, u"TARNVIK", kLauncher, output), kExitOk);
 
-  const Keys expected = {{u"tarnvik2", {{u"", u"URL:tarnvik2"}}}};
+  // Tarnvik.Launcher stays, with whatever an MSI keeps there.
+  const Keys expected = {{u"tarnvik2", {{u"", u"URL:tarnvik2"}}}, {u"tarnvik.launcher", {}}};
   EXPECT_EQ(hives.machine.keys, expected);
   EXPECT_EQ(UnregisterScheme(hives.machine, hives.user, u"tarnvik", kLauncher, output), kExitOk);
   EXPECT_NE(Utf16ToUtf8(output.out).find("Nothing to remove"), std::string::npos);
@@ -245,6 +259,40 @@ TEST(UnregisterScheme, LeavesAKeyWhoseCommandAnotherProgramRewrote) {
   // Nor does register take it back.
   EXPECT_EQ(RegisterScheme(hives.machine, hives.user, u"tarnvik", kLauncher, output), kExitFailed);
   EXPECT_EQ(hives.machine.keys, before);
+}
+
+// A scheme registered by calllink counts as this installation's (build's default, explain's known
+// schemes) until unregister forgets it or another program takes its key; the MSI's own "Scheme" value
+// under Tarnvik.Launcher is never touched.
+TEST(RegisterScheme, RemembersTheSchemeForBuildAndExplainUntilUnregistered) {
+  for (const bool allUsers : {false, true}) {
+    SCOPED_TRACE(allUsers ? "--all-users" : "per user");
+    Hives hives;
+    FakeStore& target = allUsers ? hives.machine : hives.user;
+    FakeStore& other = allUsers ? hives.user : hives.machine;
+    target.keys[u"tarnvik.launcher"][u"Scheme"] = u"mycrm";  // an MSI's, whose scheme key is gone
+    CommandOutput output;
+
+    ASSERT_EQ(RegisterScheme(target, other, u"crmlink", kLauncher, output), kExitOk) << Utf16ToUtf8(output.err);
+    ASSERT_EQ(RegisterScheme(target, other, u"crmtest", kLauncher, output), kExitOk) << Utf16ToUtf8(output.err);
+    EXPECT_EQ(RegisteredSchemes(hives.user, hives.machine, kLauncher),
+              (std::vector<std::u16string>{u"mycrm", u"crmlink", u"crmtest"}));
+
+    EXPECT_EQ(UnregisterScheme(target, other, u"crmlink", kLauncher, output), kExitOk);
+    EXPECT_EQ(RegisteredSchemes(hives.user, hives.machine, kLauncher),
+              (std::vector<std::u16string>{u"mycrm", u"crmtest"}));
+    // Another program rewrote the command: the scheme is no longer the launcher's, remembered or not.
+    target.keys[u"crmtest\\shell\\open\\command"][u""] = u"\"C:\\Other\\handler.exe\" \"%1\"";
+    EXPECT_EQ(RegisteredSchemes(hives.user, hives.machine, kLauncher), (std::vector<std::u16string>{u"mycrm"}));
+    EXPECT_EQ(UnregisterScheme(target, other, u"crmtest", kLauncher, output), kExitFailed);
+    EXPECT_TRUE(target.KeyExists(u"crmtest\\shell\\open\\command"));
+    // Once the key is gone, unregister forgets the scheme, and the key of calllink's schemes goes with it.
+    target.DeleteTree(u"crmtest");
+    EXPECT_EQ(UnregisterScheme(target, other, u"crmtest", kLauncher, output), kExitOk);
+    EXPECT_FALSE(target.KeyExists(kRegisteredSchemesKey));
+    EXPECT_EQ(target.Read(u"Tarnvik.Launcher", u"Scheme"), u"mycrm");
+    EXPECT_TRUE(other.keys.empty());
+  }
 }
 
 // A registry value may hold anything; what reaches the terminal holds no control character.

@@ -633,6 +633,17 @@ TEST_F(InstallerTest, CalllinkRegistersACopyForAllUsersAndRemovesOnlyItsOwnKey) 
   EXPECT_EQ(RegistryValue(classes + "tarnvikcopy", "URL Protocol"), "");
   EXPECT_EQ(RegistryValue(classes + "tarnvikcopy\\shell\\open\\command"),
             "\"" + wine::WindowsPath(copy / "launcher.exe") + "\" \"%1\"");
+  // Remembered as this installation's scheme: explain names it among the registered ones.
+  const std::string remembered = classes + "Tarnvik.Launcher\\Registered by calllink\\tarnvikcopy";
+  EXPECT_EQ(RegistryValue(remembered), wine::WindowsPath(copy / "launcher.exe"));
+  const auto registeredNamed = [&] {
+    const ProcessResult explained = Wine({calllink, "explain", "--json", "unknowncrm://nav/Sales"});
+    const std::size_t at = explained.stdoutText.find("(registered: ");
+    return at != std::string::npos &&
+           explained.stdoutText.substr(at, explained.stdoutText.find(')', at) - at).find("tarnvikcopy") !=
+               std::string::npos;
+  };
+  EXPECT_TRUE(registeredNamed());
 
   const wine::RunResult click = Click("tarnvikcopy://edit/ADDRESS/0xAD000000000000000000000000000001", root_ / "click");
   EXPECT_TRUE(click.boxes.empty()) << click.diagnostics;
@@ -656,6 +667,8 @@ TEST_F(InstallerTest, CalllinkRegistersACopyForAllUsersAndRemovesOnlyItsOwnKey) 
   result = Wine({calllink, "unregister", "--scheme", "tarnvikcopy", "--all-users"});
   EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
   EXPECT_FALSE(KeyExists(classes + "tarnvikcopy"));
+  EXPECT_FALSE(KeyExists(remembered));
+  EXPECT_FALSE(registeredNamed());
 }
 
 // Another program's scheme, in the machine's classes only, in the user's only, or one of Windows and
