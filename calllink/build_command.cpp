@@ -106,15 +106,16 @@ std::optional<std::u16string> WriteLink(LinkCommand command, const BuildRequest&
 
 // A new record's float values written as digits and an exponent, which every decimal separator reads
 // alike; what was rewritten, for the one note that says so.
-std::u16string WriteFloatsLocaleProof(std::vector<std::u16string>& words) {
-  std::u16string rewritten;
+LocalizedText WriteFloatsLocaleProof(std::vector<std::u16string>& words) {
+  LocalizedText rewritten;
   for (std::size_t i = 2; i < words.size(); ++i) {
     const std::size_t equals = words[i].find(u'=');
     if (equals == std::u16string::npos) continue;
     const std::u16string name = words[i].substr(0, equals);
     const std::optional<std::u16string> proof = LocaleProofFloat(std::u16string_view(words[i]).substr(equals + 1));
     if (!proof) continue;
-    rewritten += (rewritten.empty() ? u"" : u", ") + words[i] + u" as " + name + u"=" + *proof;
+    const std::u16string written = Plain(words[i]), proofWord = Plain(name + u"=" + *proof);
+    AppendJoined(rewritten, {written + u" as " + proofWord, written + u" als " + proofWord}, u", ");
     words[i] = name + u"=" + *proof;
   }
   return rewritten;
@@ -122,30 +123,37 @@ std::u16string WriteFloatsLocaleProof(std::vector<std::u16string>& words) {
 
 // The link carries the texts exactly; whether the launcher hands them to the CRM as they are is
 // explain's verdict, the same that `calllink explain` gives for the link.
-int Judge(const std::u16string& link, CommandOutput& output) {
+// Standard error's "calllink build:", "note:" and "fix:" mark the lines for scripts and the page, in
+// every language.
+int Judge(const std::u16string& link, CommandOutput& output, Language language) {
+  const bool german = language == Language::kGerman;
   const Explanation explanation = Explain(link);
   if (!explanation.ReachesCrm()) {
-    output.err += u"calllink build: the launcher would not run this link: it shows the box \"" + *explanation.box +
-                  u"\", because " + Plain(explanation.reason) +
+    output.err += (german ? u"calllink build: der Launcher würde diesen Link nicht ausführen: er zeigt die Meldung \""
+                          : u"calllink build: the launcher would not run this link: it shows the box \"") +
+                  *explanation.box + (german ? u"\", weil " : u"\", because ") +
+                  Plain(explanation.reason.In(language)) +
                   (explanation.error ? u" (" + Plain(explanation.error->message) + u")" : u"") + u"\n";
     return kExitFailed;
   }
   for (const Warning& warning : explanation.warnings) {
     if (!warning.changesText) continue;
-    output.err += u"calllink build: the CRM would not receive the texts as given: " + Plain(warning.message) +
-                  u"\n  fix: " + Plain(warning.fix) + u"\n";
+    output.err += (german ? u"calllink build: das CRM würde die Texte nicht so erhalten, wie sie angegeben sind: "
+                          : u"calllink build: the CRM would not receive the texts as given: ") +
+                  Plain(warning.message.In(language)) + u"\n  fix: " + Plain(warning.fix.In(language)) + u"\n";
     return kExitFailed;
   }
   output.out += link + u"\n";
   // What the launcher then makes of it may still surprise.
   for (const Warning& warning : explanation.warnings)
-    output.err += u"note: " + Plain(warning.message) + u"\n  fix: " + Plain(warning.fix) + u"\n";
+    output.err +=
+        u"note: " + Plain(warning.message.In(language)) + u"\n  fix: " + Plain(warning.fix.In(language)) + u"\n";
   return kExitOk;
 }
 
 }  // namespace
 
-int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
+int RunBuildCommand(const Arguments& arguments, CommandOutput& output, Language language) {
   BuildRequest request;
   if (std::optional<std::u16string> problem = ParseBuildOptions(arguments, request))
     return UsageError(output, *problem);
@@ -158,8 +166,8 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
   const LinkCommandRow* row = FindLinkCommand(words[0]);
   if (row && words.size() < 2) return UsageError(output, u"no " + std::u16string(row->target) + u" given");
 
-  const std::u16string floatsRewritten =
-      row && row->command == LinkCommand::kNew ? WriteFloatsLocaleProof(words) : std::u16string();
+  const LocalizedText floatsRewritten =
+      row && row->command == LinkCommand::kNew ? WriteFloatsLocaleProof(words) : LocalizedText();
   std::u16string link;
   try {
     if (std::optional<std::u16string> problem = WriteLink(row ? row->command : LinkCommand::kUnknown, request, link))
@@ -168,11 +176,18 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output) {
     output.err += u"calllink build: the link format cannot carry this: " + Plain(error.Message()) + u"\n";
     return kExitFailed;
   }
-  const int exitCode = Judge(link, output);
+  const int exitCode = Judge(link, output, language);
   if (exitCode == kExitOk && !floatsRewritten.empty())
-    output.err += u"note: written " + Plain(floatsRewritten) +
-                  u": digits and an exponent read the same under every decimal separator\n"
-                  u"  fix: nothing to do (a decimal separator would be read by the clicker's locale)\n";
+    output.err +=
+        u"note: " +
+        LocalizedText{u"written " + floatsRewritten.english +
+                          u": digits and an exponent read the same under every decimal separator\n"
+                          u"  fix: nothing to do (a decimal separator would be read by the clicker's locale)\n",
+                      u"geschrieben: " + floatsRewritten.german +
+                          u": Ziffern und ein Exponent werden unter jedem Dezimaltrennzeichen gleich gelesen\n"
+                          u"  fix: nichts zu tun (ein Dezimaltrennzeichen würde nach der Ländereinstellung "
+                          u"dessen gelesen, der klickt)\n"}
+            .In(language);
   return exitCode;
 }
 

@@ -37,8 +37,9 @@ std::u16string VerdictText(CheckVerdict verdict) {
 // What the repaired link leads to: a guess is never called good.
 std::u16string RepairVerdict(const RepairedLink& repair) {
   if (!repair.reachesCrm)
-    return u"the launcher shows the box " + QuotedText(repair.box.value_or(u"")) + u", because " + Plain(repair.reason);
-  if (!repair.certain) return kConfirmRepairRequest;
+    return u"the launcher shows the box " + QuotedText(repair.box.value_or(u"")) + u", because " +
+           Plain(repair.reason.english);
+  if (!repair.certain) return kConfirmRepairRequest.english;
   return u"the command reaches the CRM";
 }
 
@@ -102,7 +103,7 @@ CheckedLink JudgeLink(const Explanation& e) {
   }
   if (e.box) {
     out.box = *e.box;
-    out.reason = e.reason;
+    out.reason = e.reason.english;
     if (e.error) out.reason += u" (" + e.error->className + u": " + e.error->message + u")";
   }
   return out;
@@ -115,7 +116,7 @@ std::u16string RenderCheckText(const CheckRun& run) {
            VerdictText(link.verdict) + u": " + Plain(link.link) + u"\n";
     if (link.verdict != CheckVerdict::kReachesCrm) out += u"  " + Finding(link) + u"\n";
     for (const Warning& warning : link.warnings)
-      out += u"  warning: " + Plain(warning.message) + u"\n    fix: " + Plain(warning.fix) + u"\n";
+      out += u"  warning: " + Plain(warning.message.english) + u"\n    fix: " + Plain(warning.fix.english) + u"\n";
   }
   for (const SkippedFile& file : run.skipped)
     out += u"skipped: " + Plain(file.file) + u": " + Plain(file.reason) + u"\n";
@@ -199,7 +200,7 @@ std::string RenderCheckSarif(const CheckRun& run) {
     if (link.verdict != CheckVerdict::kReachesCrm) result(link, VerdictCode(link.verdict), "error", Finding(link));
     for (const Warning& warning : link.warnings) {
       rules.emplace(warning.code, "A link that most likely does not mean what it says (calllink explain tells more).");
-      result(link, warning.code, "warning", warning.message + u" (fix: " + warning.fix + u")");
+      result(link, warning.code, "warning", warning.message.english + u" (fix: " + warning.fix.english + u")");
     }
   }
   std::string ruleList;

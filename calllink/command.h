@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calllink/localized_text.h"
 #include "launcher/link_policy.h"
 
 namespace calllink {
@@ -36,14 +37,17 @@ using SchemeLister = std::function<std::vector<std::u16string>()>;
 
 // Without a reader (where there are no files, as in the web page) explain judges by no policy and
 // refuses --ini; with a lister it warns of a link whose scheme this machine does not start the launcher for.
+// The command line is English; the page and the JavaScript module may ask for the JSON's texts for people
+// in German (`language`).
 int RunExplainCommand(const Arguments& arguments, CommandOutput& output, const PolicyReader& readPolicy = {},
-                      const SchemeLister& registeredSchemes = {});
+                      const SchemeLister& registeredSchemes = {}, Language language = Language::kEnglish);
 // explain with the policy of the launcher.ini beside the launcher, or of the one --ini names.
 int RunExplainWithLauncherPolicy(const Arguments& arguments, CommandOutput& output);
 // Every link in the files and folders named: its verdict and repair, a summary; exit code 1 when a link
 // ends in a box, is refused by the policy or is mangled.
 int RunCheckCommand(const Arguments& arguments, CommandOutput& output);
-int RunBuildCommand(const Arguments& arguments, CommandOutput& output);
+// `language`: of the verdict and the notes (the page's); the usage and the link stay as they are.
+int RunBuildCommand(const Arguments& arguments, CommandOutput& output, Language language = Language::kEnglish);
 // build with the scheme this installation registered as its default (--scheme still overrides).
 int RunBuildWithInstalledScheme(const Arguments& arguments, CommandOutput& output);
 int RunRegisterCommand(const Arguments& arguments, CommandOutput& output);

@@ -46,7 +46,7 @@ class ScopedDecimalSeparator {
 }  // namespace
 
 int RunExplainCommand(const Arguments& arguments, CommandOutput& output, const PolicyReader& readPolicy,
-                      const SchemeLister& registeredSchemes) {
+                      const SchemeLister& registeredSchemes, Language language) {
   bool asJson = false;
   const std::u16string* link = nullptr;
   const std::u16string* ini = nullptr;
@@ -97,7 +97,7 @@ int RunExplainCommand(const Arguments& arguments, CommandOutput& output, const P
   if (registeredSchemes)
     if (std::optional<Warning> warning = UnregisteredSchemeWarning(*link, registeredSchemes()))
       explanation.warnings.push_back(std::move(*warning));
-  output.out += asJson ? Utf8ToUtf16(RenderJson(explanation)) + u"\n" : RenderText(explanation);
+  output.out += asJson ? Utf8ToUtf16(RenderJson(explanation, language)) + u"\n" : RenderText(explanation);
   return explanation.ReachesCrm() ? kExitOk : kExitFailed;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "calllink/localized_text.h"
 #include "launcher/call_link.h"
 #include "launcher/link_policy.h"
 #include "launcher/new_record.h"
@@ -29,7 +30,7 @@ inline constexpr char16_t kNowPlaceholder[] = u"<now>";
 struct PredictedCall {
   std::string name;               // "ICrmForm.NewRecord"
   std::vector<std::string> args;  // one JSON value each
-  std::u16string when;            // empty: whenever the CRM accepted the calls before it
+  LocalizedText when;             // empty: whenever the CRM accepted the calls before it
 };
 
 // An error the launcher raises on this link, as its log line shows it.
@@ -41,8 +42,8 @@ struct RaisedError {
 
 struct Warning {
   std::string code;  // stable, for scripts: "item-without-equals", ...
-  std::u16string message;
-  std::u16string fix;
+  LocalizedText message;
+  LocalizedText fix;
   // The CRM would not receive a text as the link seems to write it (a text that reads as a typed
   // value, say): calllink build refuses such a link.
   bool changesText = false;
@@ -87,7 +88,7 @@ struct NavigatorExplanation {
 // to be confirmed (ReachesCrmIfConfirmed).
 struct RepairChange {
   std::string code;
-  std::u16string message;  // what happened
+  LocalizedText message;  // what happened
   bool certain = true;
 };
 struct RepairedLink {
@@ -96,7 +97,7 @@ struct RepairedLink {
   bool certain = true;
   bool reachesCrm = false;  // the verdict on the repaired link; shown as good only when certain
   std::optional<std::u16string> box;
-  std::u16string reason;
+  LocalizedText reason;
 };
 
 enum class Route { kInvalid, kRecord, kNavigator, kList };
@@ -120,7 +121,7 @@ struct Explanation {
 
   std::vector<PredictedCall> calls;
   std::optional<std::u16string> box;  // the message box the link itself leads to (German, as shown)
-  std::u16string reason;              // why, in plain words
+  LocalizedText reason;               // why, in plain words
   std::optional<RaisedError> error;
   std::optional<PolicyRefusal> policyRefusal;  // the administrator's rule that refuses the link
   std::vector<Warning> warnings;
@@ -131,8 +132,10 @@ struct Explanation {
 };
 
 // What a guessed repair is shown with instead of a verdict.
-inline constexpr char16_t kConfirmRepairRequest[] =
-    u"this repair is a guess: confirm that the repaired link is the one meant, then explain it";
+inline const LocalizedText kConfirmRepairRequest = {
+    u"this repair is a guess: confirm that the repaired link is the one meant, then explain it",
+    u"diese Reparatur ist eine Vermutung: Prüfen Sie, ob der reparierte Link der gemeinte ist, und lassen Sie ihn "
+    u"dann erklären"};
 
 // The values of the fields in the journal's form; with `startsNow`, START_DT and END_DT as <now>.
 std::string FieldValuesJson(const FieldArrays& fields, bool startsNow);

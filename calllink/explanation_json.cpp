@@ -113,16 +113,16 @@ std::string NavigatorJson(const NavigatorExplanation& part) {
   return out.Done();
 }
 
-std::string CallJson(const PredictedCall& call) {
+std::string CallJson(const PredictedCall& call, Language language) {
   Object out;
   out.Raw("call", AsciiString(call.name)).Raw("args", Array(call.args, [](const std::string& arg) { return arg; }));
-  if (!call.when.empty()) out.Str("when", call.when);
+  if (!call.when.empty()) out.Str("when", call.when.In(language));
   return out.Done();
 }
 
 }  // namespace
 
-std::string RenderJson(const Explanation& e) {
+std::string RenderJson(const Explanation& e, Language language) {
   Object out;
   out.Str("link", e.link)
       .Raw("segments", Array(e.segments, [](const std::u16string& s) { return json::String(s); }))
@@ -135,8 +135,9 @@ std::string RenderJson(const Explanation& e) {
   if (e.view) out.Raw("view", ViewJson(e));
   if (e.navigator) out.Raw("nav", NavigatorJson(*e.navigator));
   if (e.list) out.Raw("list", Object().Str("listParameters", e.list->listParameters).Done());
-  out.Raw("calls", Array(e.calls, CallJson)).Bool("reachesCrm", e.ReachesCrm());
-  if (e.box) out.Str("box", *e.box).Str("reason", e.reason);
+  out.Raw("calls", Array(e.calls, [language](const PredictedCall& call) { return CallJson(call, language); }))
+      .Bool("reachesCrm", e.ReachesCrm());
+  if (e.box) out.Str("box", *e.box).Str("reason", e.reason.In(language));
   if (e.error)
     out.Raw("error", Object()
                          .Str("class", e.error->className)
@@ -153,21 +154,25 @@ std::string RenderJson(const Explanation& e) {
     Object repair;
     repair.Str("link", e.repair->link)
         .Bool("certain", e.repair->certain)
-        .Raw("changes", Array(e.repair->changes, [](const RepairChange& change) {
+        .Raw("changes", Array(e.repair->changes, [language](const RepairChange& change) {
                return Object()
                    .Raw("code", AsciiString(change.code))
-                   .Str("message", change.message)
+                   .Str("message", change.message.In(language))
                    .Bool("certain", change.certain)
                    .Done();
              }));
     // A guess is never called good: it is offered to be confirmed.
     if (e.repair->certain || !e.repair->reachesCrm) repair.Bool("reachesCrm", e.repair->reachesCrm);
-    if (!e.repair->certain) repair.Str("confirm", kConfirmRepairRequest);
-    if (e.repair->box) repair.Str("box", *e.repair->box).Str("reason", e.repair->reason);
+    if (!e.repair->certain) repair.Str("confirm", kConfirmRepairRequest.In(language));
+    if (e.repair->box) repair.Str("box", *e.repair->box).Str("reason", e.repair->reason.In(language));
     out.Raw("repair", repair.Done());
   }
-  out.Raw("warnings", Array(e.warnings, [](const Warning& w) {
-            return Object().Raw("code", AsciiString(w.code)).Str("message", w.message).Str("fix", w.fix).Done();
+  out.Raw("warnings", Array(e.warnings, [language](const Warning& w) {
+            return Object()
+                .Raw("code", AsciiString(w.code))
+                .Str("message", w.message.In(language))
+                .Str("fix", w.fix.In(language))
+                .Done();
           }));
   return out.Done();
 }

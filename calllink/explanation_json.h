@@ -9,6 +9,8 @@
 
 namespace calllink {
 
-std::string RenderJson(const Explanation& explanation);
+// The texts for people (messages, fixes, reasons, the confirm request, when a call is made) in
+// `language`; codes, links and the launcher's boxes and log lines as they are.
+std::string RenderJson(const Explanation& explanation, Language language = Language::kEnglish);
 
 }  // namespace calllink

@@ -243,7 +243,7 @@ std::u16string RenderText(const Explanation& e) {
         out += Utf8ToUtf16(call.args[i]);
       }
       out += u"]";
-      if (!call.when.empty()) out += u"   " + call.when;
+      if (!call.when.empty()) out += u"   " + call.when.english;
       out += u"\n";
     }
   }
@@ -253,7 +253,7 @@ std::u16string RenderText(const Explanation& e) {
     out += u"the command reaches the CRM (exit code 0)\n";
   } else {
     out += u"the launcher shows the box " + QuotedText(*e.box) + u" (exit code 1)\n";
-    out += u"  because " + Plain(e.reason) + u"\n";
+    out += u"  because " + Plain(e.reason.english) + u"\n";
     if (e.error) out += u"  log: ERROR - " + Plain(e.error->LogText()) + u"\n";
     if (e.policyRefusal) out += u"  log: ERROR - " + Plain(e.policyRefusal->LogText()) + u"\n";
   }
@@ -261,19 +261,20 @@ std::u16string RenderText(const Explanation& e) {
     out += e.repair->certain ? u"\nthis link was most likely changed on its way to the click:\n"
                              : u"\nthis link was perhaps changed on its way to the click:\n";
     for (const RepairChange& change : e.repair->changes)
-      out += u"  - " + Plain(change.message) + (change.certain ? u"" : u" (a guess)") + u"\n";
+      out += u"  - " + Plain(change.message.english) + (change.certain ? u"" : u" (a guess)") + u"\n";
     out += (e.repair->certain ? u"repaired link: " : u"repaired link, a guess: ") + Plain(e.repair->link) + u"\n";
     if (!e.repair->certain && e.repair->reachesCrm)
-      out += u"  " + std::u16string(kConfirmRepairRequest) + u"\n";
+      out += u"  " + kConfirmRepairRequest.english + u"\n";
     else if (e.repair->reachesCrm)
       out += u"  verdict for it: the command reaches the CRM (explain the repaired link for the details)\n";
     else
       out += u"  verdict for it: the launcher shows the box " + QuotedText(e.repair->box.value_or(u"")) +
-             u", because " + Plain(e.repair->reason) + u"\n";
+             u", because " + Plain(e.repair->reason.english) + u"\n";
   }
   if (!e.warnings.empty()) {
     out += u"\nwarnings:\n";
-    for (const Warning& w : e.warnings) out += u"  - " + Plain(w.message) + u"\n    fix: " + Plain(w.fix) + u"\n";
+    for (const Warning& w : e.warnings)
+      out += u"  - " + Plain(w.message.english) + u"\n    fix: " + Plain(w.fix.english) + u"\n";
   }
   return out;
 }

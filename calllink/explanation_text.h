@@ -9,6 +9,7 @@
 
 namespace calllink {
 
+// In English, as calllink's command line speaks.
 std::u16string RenderText(const Explanation& explanation);
 
 // One value, typed, as a person reads it: BSTR "Müller", I4 42, DATE 2018-05-14T09:00:00.000, UI1[] 0A1B,

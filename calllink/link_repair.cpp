@@ -78,7 +78,7 @@ class Repairer {
   }
 
  private:
-  void Step(std::string code, std::u16string message, bool certain = true) {
+  void Step(std::string code, LocalizedText message, bool certain = true) {
     for (RepairStep& step : steps_) {
       if (step.code != code) continue;
       step.certain = step.certain && certain;
@@ -94,7 +94,7 @@ class Repairer {
       // What a form held may be a link in a further form ([label](gateway URL)), but it is a link.
       if (!undone || undone->link == link_ || undone->link.find(u"://") == std::u16string::npos) continue;
       link_ = std::move(undone->link);
-      Step(form.code, form.message, undone->certain);
+      Step(form.code, {form.message, form.germanMessage}, undone->certain);
     }
   }
 
@@ -104,7 +104,8 @@ class Repairer {
     while (end > start && IsBlank(link_[end - 1])) --end;
     if (start == 0 && end == link_.size()) return;
     link_ = link_.substr(start, end - start);
-    Step("surrounding-space", u"spaces or line breaks around the link (copied with the text around it)");
+    Step("surrounding-space", {u"spaces or line breaks around the link (copied with the text around it)",
+                               u"Leerzeichen oder Zeilenumbrüche um den Link (mit dem Text um ihn herum kopiert)"});
   }
 
   // <link>, <URL:link>, "link", “link”, „link“, 'link', «link», (link): written around it in a mail.
@@ -124,7 +125,8 @@ class Repairer {
         if (std::u16string_view(link_).substr(end).find_first_not_of(u".,;:!?) ") != std::u16string_view::npos)
           continue;
         link_.resize(end);
-        Step("punctuation", u"punctuation of the sentence around the link followed it");
+        Step("punctuation", {u"punctuation of the sentence around the link followed it",
+                             u"Satzzeichen des Satzes um den Link folgten ihm"});
         changed = true;
       }
       for (const auto& pair : kPairs) {
@@ -138,14 +140,16 @@ class Repairer {
         Step(open == u"<" || open == u"<URL:" ? "angle-brackets"
              : open == u"("                   ? "parentheses"
                                               : "quotes",
-             u"the link was written in " + std::u16string(open) + u"..." + std::u16string(close));
+             LocalizedText{u"the link was written in ", u"der Link stand in "} +
+                 Verbatim(std::u16string(open) + u"..." + std::u16string(close)));
         changed = true;
       }
       // A closing parenthesis of the sentence: one more ")" than "(" at the end.
       if (!link_.empty() && link_.back() == u')' &&
           std::count(link_.begin(), link_.end(), u')') > std::count(link_.begin(), link_.end(), u'(')) {
         link_.pop_back();
-        Step("parentheses", u"a \")\" of the sentence around the link followed it");
+        Step("parentheses",
+             {u"a \")\" of the sentence around the link followed it", u"ein \")\" des Satzes um den Link folgte ihm"});
         changed = true;
       }
     }
@@ -164,9 +168,11 @@ class Repairer {
       if (equals != std::u16string_view::npos) {
         const std::u16string value = PercentDecode(parameter.substr(equals + 1));
         if (LooksLikeCallLink(value)) {
-          Step("gateway", u"a mail gateway or a redirect wrapped the link into " +
-                              std::u16string(link_.substr(0, query)) + u" (parameter \"" +
-                              std::u16string(parameter.substr(0, equals)) + u"\"), encoded once more");
+          const std::u16string wrapper(link_.substr(0, query)), name(parameter.substr(0, equals));
+          Step("gateway", {u"a mail gateway or a redirect wrapped the link into " + wrapper + u" (parameter \"" + name +
+                               u"\"), encoded once more",
+                           u"ein Mail-Gateway oder eine Weiterleitung hat den Link in " + wrapper +
+                               u" verpackt (Parameter \"" + name + u"\"), noch einmal kodiert"});
           link_ = value;
           return;
         }
@@ -199,7 +205,8 @@ class Repairer {
     }
     if (!changed) return;
     link_ = std::move(out);
-    Step("html-entity", u"HTML entities such as &amp; (the link was copied from the source of an HTML mail)");
+    Step("html-entity", {u"HTML entities such as &amp; (the link was copied from the source of an HTML mail)",
+                         u"HTML-Entitäten wie &amp; (der Link wurde aus dem Quelltext einer HTML-Mail kopiert)"});
   }
 
   // A line break never belongs to a link: it and the spaces at it come from wrapping.
@@ -217,7 +224,8 @@ class Repairer {
     }
     if (!changed) return;
     link_ = std::move(out);
-    Step("line-break", u"line breaks inside the link (a mail program wrapped it over lines)");
+    Step("line-break", {u"line breaks inside the link (a mail program wrapped it over lines)",
+                        u"Zeilenumbrüche im Link (ein Mailprogramm hat ihn auf mehrere Zeilen umbrochen)"});
   }
 
   // %0D%0A, %0A, %0D or %20 just before or after "&" or "=" of a parameter list: a wrapped link encoded
@@ -256,7 +264,9 @@ class Repairer {
     }
     if (!changed) return;
     link_ = out + link_.substr(range->second);
-    Step("encoded-break", u"encoded line breaks or spaces (%0D%0A, %20) next to \"&\" or \"=\" from wrapping");
+    Step("encoded-break",
+         {u"encoded line breaks or spaces (%0D%0A, %20) next to \"&\" or \"=\" from wrapping",
+          u"kodierte Zeilenumbrüche oder Leerzeichen (%0D%0A, %20) neben \"&\" oder \"=\" vom Umbrechen"});
   }
 
   // " CITY=Kiel" after "&", "NAME =" before "=": a field name never holds a space.
@@ -283,7 +293,8 @@ class Repairer {
     }
     if (!changed) return;
     link_ = out + link_.substr(range->second);
-    Step("space-at-delimiter", u"spaces after \"&\" or before \"=\" (from wrapping; a name holds none)");
+    Step("space-at-delimiter", {u"spaces after \"&\" or before \"=\" (from wrapping; a name holds none)",
+                                u"Leerzeichen nach \"&\" oder vor \"=\" (vom Umbrechen; ein Name enthält keine)"});
   }
 
   // "%2 6" or "% 26": an escape broken by wrapping.
@@ -315,7 +326,8 @@ class Repairer {
     }
     if (!changed) return;
     link_ = std::move(out);
-    Step("space-in-escape", u"a space inside a %XX escape (the link was wrapped in the middle of it)");
+    Step("space-in-escape", {u"a space inside a %XX escape (the link was wrapped in the middle of it)",
+                             u"ein Leerzeichen in einer %XX-Folge (der Link wurde mitten darin umbrochen)"});
   }
 
   // ‘Müller’ in an SQL condition: a word processor's typographic quotes, which SQL does not know.
@@ -336,7 +348,8 @@ class Repairer {
     }
     if (!changed) return;
     link_ = link_.substr(0, start) + condition + link_.substr(start + segment.size());
-    Step("typographic-quotes", u"typographic quotes (‘ ’) in the condition, where SQL needs '");
+    Step("typographic-quotes", {u"typographic quotes (‘ ’) in the condition, where SQL needs '",
+                                u"typografische Anführungszeichen (‘ ’) in der Bedingung, wo SQL ' braucht"});
   }
 
   std::u16string link_;
@@ -357,9 +370,13 @@ std::optional<ManglingHint> TrailingPunctuationHint(std::u16string_view link) {
   if (link.empty()) return std::nullopt;
   const char16_t last = link.back();
   if (std::u16string_view(u".,;:!").find(last) == std::u16string_view::npos) return std::nullopt;
-  return ManglingHint{u"the link ends in \"" + std::u16string(1, last) +
-                          u"\": where it stood at the end of a sentence, that is the sentence's, and the value or "
-                          u"keyword before it arrives with it",
+  const std::u16string character(1, last);
+  return ManglingHint{{u"the link ends in \"" + character +
+                           u"\": where it stood at the end of a sentence, that is the sentence's, and the value or "
+                           u"keyword before it arrives with it",
+                       u"der Link endet auf \"" + character +
+                           u"\": stand er am Ende eines Satzes, gehört das Zeichen zum Satz, und der Wert oder das "
+                           u"Schlüsselwort davor kommt mit ihm an"},
                       std::u16string(link.substr(0, link.size() - 1))};
 }
 

@@ -10,12 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "calllink/localized_text.h"
+
 namespace calllink {
 
 struct RepairStep {
-  std::string code;        // stable, for scripts: "html-entity", "line-break", ...
-  std::u16string message;  // what happened to the link
-  bool certain = true;     // false: a guess, which a person confirms before the repaired link is called good
+  std::string code;       // stable, for scripts: "html-entity", "line-break", ...
+  LocalizedText message;  // what happened to the link
+  bool certain = true;    // false: a guess, which a person confirms before the repaired link is called good
 };
 
 struct LinkRepair {
@@ -30,7 +32,7 @@ std::optional<LinkRepair> RepairMangledLink(std::u16string_view link);
 // What may be left over from the text around a link but could also belong to it, with the link
 // without it; none when the link ends cleanly.
 struct ManglingHint {
-  std::u16string message;
+  LocalizedText message;
   std::u16string likelyLink;
 };
 std::optional<ManglingHint> TrailingPunctuationHint(std::u16string_view link);

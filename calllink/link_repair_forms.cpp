@@ -201,14 +201,21 @@ std::span<const RepairForm> RepairForms() {
   static constexpr RepairForm kForms[] = {
       {"quoted-printable",
        u"quoted-printable mail text: \"=\" written =3D, other bytes =XX, \"=\" at the end of each line",
+       u"Quoted-Printable-Text einer Mail: \"=\" als =3D geschrieben, andere Bytes als =XX, \"=\" am Ende jeder Zeile",
        UndoQuotedPrintable},
       {"gateway-rewrite",
        u"a mail gateway rewrote the link as /v3/__link__;...$, with characters of it written * and listed after __;",
+       u"ein Mail-Gateway hat den Link als /v3/__link__;...$ umgeschrieben, Zeichen darin als * geschrieben und nach "
+       u"__; aufgeführt",
        UndoGatewayRewrite},
-      {"chat-link", u"a chat tool's <link|label>: the label after | is not the link's", UndoChatLink},
-      {"markdown-link", u"a wiki's [label](link): only what stands in the parentheses is the link", UndoMarkdownLink},
+      {"chat-link", u"a chat tool's <link|label>: the label after | is not the link's",
+       u"<link|label> eines Chat-Programms: die Beschriftung nach | gehört nicht zum Link", UndoChatLink},
+      {"markdown-link", u"a wiki's [label](link): only what stands in the parentheses is the link",
+       u"[label](link) eines Wikis: nur was in den runden Klammern steht, ist der Link", UndoMarkdownLink},
       {"sentence-punctuation",
        u"a sentence's \")\" and punctuation after the link: most likely not the link's, but a value may end so",
+       u"ein \")\" und Satzzeichen eines Satzes nach dem Link: höchstwahrscheinlich nicht die des Links, aber ein "
+       u"Wert kann so enden",
        UndoSentencePunctuation},
   };
   return kForms;

@@ -20,6 +20,7 @@ struct FormRepair {
 struct RepairForm {
   const char* code;         // stable, for scripts: "quoted-printable", ...
   const char16_t* message;  // what happened to the link
+  const char16_t* germanMessage;
   std::optional<FormRepair> (*undo)(std::u16string_view text);
 };
 

@@ -19,10 +19,10 @@ std::u16string Q(std::u16string_view text) {
 
 class Collector {
  public:
-  void Add(std::string code, std::u16string message, std::u16string fix) {
+  void Add(std::string code, LocalizedText message, LocalizedText fix) {
     warnings_.push_back({std::move(code), std::move(message), std::move(fix)});
   }
-  void AddChangingText(std::string code, std::u16string message, std::u16string fix) {
+  void AddChangingText(std::string code, LocalizedText message, LocalizedText fix) {
     warnings_.push_back({std::move(code), std::move(message), std::move(fix), true});
   }
   std::vector<Warning> Take() { return std::move(warnings_); }
@@ -58,17 +58,26 @@ std::u16string Joined(const std::vector<std::u16string>& texts) {
 }
 
 // `decoding` names the decoding in the message: "the link's decoding", "the second decoding of NAME".
-void CheckDecoding(Collector& out, std::u16string_view encoded, std::u16string_view decoding, std::u16string_view fix) {
+void CheckDecoding(Collector& out, std::u16string_view encoded, const LocalizedText& decoding,
+                   const LocalizedText& fix) {
   const std::vector<std::u16string> eaten = EatenEscapes(encoded);
   if (!eaten.empty())
     out.Add("percent-eaten",
-            std::u16string(decoding) + u" drops " + Joined(eaten) +
-                u": a \"%\" without two hexadecimal digits after it is dropped with them",
-            std::u16string(fix));
+            {decoding.english + u" drops " + Joined(eaten) +
+                 u": a \"%\" without two hexadecimal digits after it is dropped with them",
+             decoding.german + u" verwirft " + Joined(eaten) +
+                 u": ein \"%\" ohne zwei Hexadezimalziffern danach fällt mit ihnen weg"},
+            fix);
   if (Replacements(PercentDecode(encoded)) > Replacements(encoded))
-    out.Add("percent-changed", std::u16string(decoding) + u" yields bytes that are not UTF-8; they arrive as U+FFFD",
-            u"write every non-ASCII character as all of its UTF-8 bytes (" + std::u16string(fix) + u")");
+    out.Add("percent-changed",
+            {decoding.english + u" yields bytes that are not UTF-8; they arrive as U+FFFD",
+             decoding.german + u" ergibt Bytes, die kein UTF-8 sind; sie kommen als U+FFFD an"},
+            {u"write every non-ASCII character as all of its UTF-8 bytes (" + fix.english + u")",
+             u"Schreiben Sie jedes Nicht-ASCII-Zeichen als alle seine UTF-8-Bytes (" + fix.german + u")"});
 }
+
+const LocalizedText kLinksDecoding = {u"the link's decoding", u"die Dekodierung des Links"};
+const LocalizedText kWritePercent = {u"write \"%\" as %25", u"Schreiben Sie \"%\" als %25"};
 
 std::size_t EditDistance(std::u16string_view a, std::u16string_view b) {
   std::vector<std::size_t> row(b.size() + 1);
@@ -105,30 +114,39 @@ std::optional<std::u16string_view> MeantTypeWord(std::u16string_view word) {
 struct ExpectedTypeWord {
   std::u16string_view word;
   std::u16string_view instead;
+  std::u16string_view germanInstead;
 };
+constexpr std::u16string_view kNoBoolean =
+    u"there is no boolean type: write int(1) or int(0), or the text the field expects";
+constexpr std::u16string_view kNoBooleanGerman =
+    u"es gibt keinen Wahrheitswert-Typ: Schreiben Sie int(1) oder int(0) oder den Text, den das Feld erwartet";
+constexpr std::u16string_view kNoTypeWord = u"a text needs no type word: write the text itself";
+constexpr std::u16string_view kNoTypeWordGerman = u"ein Text braucht kein Typwort: Schreiben Sie den Text selbst";
 constexpr ExpectedTypeWord kExpectedTypeWords[] = {
-    {u"bool", u"there is no boolean type: write int(1) or int(0), or the text the field expects"},
-    {u"boolean", u"there is no boolean type: write int(1) or int(0), or the text the field expects"},
-    {u"integer", u"write int(...)"},
-    {u"long", u"write int(...) (32 bits)"},
-    {u"short", u"write int(...)"},
-    {u"double", u"write float(...)"},
-    {u"real", u"write float(...)"},
-    {u"number", u"write int(...) or float(...)"},
-    {u"decimal", u"write float(...)"},
-    {u"currency", u"write float(...)"},
-    {u"string", u"a text needs no type word: write the text itself"},
-    {u"str", u"a text needs no type word: write the text itself"},
-    {u"text", u"a text needs no type word: write the text itself"},
-    {u"time", u"write datetime(yyyy-mm-ddThh:nn:ss); there is no time-only type"},
-    {u"timestamp", u"write datetime(yyyy-mm-ddThh:nn:ss)"},
-    {u"uuid", u"write guid(0x...) with the identifier's bytes in hexadecimal"},
+    {u"bool", kNoBoolean, kNoBooleanGerman},
+    {u"boolean", kNoBoolean, kNoBooleanGerman},
+    {u"integer", u"write int(...)", u"Schreiben Sie int(...)"},
+    {u"long", u"write int(...) (32 bits)", u"Schreiben Sie int(...) (32 Bit)"},
+    {u"short", u"write int(...)", u"Schreiben Sie int(...)"},
+    {u"double", u"write float(...)", u"Schreiben Sie float(...)"},
+    {u"real", u"write float(...)", u"Schreiben Sie float(...)"},
+    {u"number", u"write int(...) or float(...)", u"Schreiben Sie int(...) oder float(...)"},
+    {u"decimal", u"write float(...)", u"Schreiben Sie float(...)"},
+    {u"currency", u"write float(...)", u"Schreiben Sie float(...)"},
+    {u"string", kNoTypeWord, kNoTypeWordGerman},
+    {u"str", kNoTypeWord, kNoTypeWordGerman},
+    {u"text", kNoTypeWord, kNoTypeWordGerman},
+    {u"time", u"write datetime(yyyy-mm-ddThh:nn:ss); there is no time-only type",
+     u"Schreiben Sie datetime(yyyy-mm-ddThh:nn:ss); einen Typ nur für die Uhrzeit gibt es nicht"},
+    {u"timestamp", u"write datetime(yyyy-mm-ddThh:nn:ss)", u"Schreiben Sie datetime(yyyy-mm-ddThh:nn:ss)"},
+    {u"uuid", u"write guid(0x...) with the identifier's bytes in hexadecimal",
+     u"Schreiben Sie guid(0x...) mit den Bytes der ID in Hexadezimalziffern"},
 };
 
-std::optional<std::u16string_view> InsteadOfExpectedTypeWord(std::u16string_view word) {
+const ExpectedTypeWord* ExpectedTypeWordOf(std::u16string_view word) {
   for (const ExpectedTypeWord& expected : kExpectedTypeWords)
-    if (word == expected.word) return expected.instead;
-  return std::nullopt;
+    if (word == expected.word) return &expected;
+  return nullptr;
 }
 
 // A typed value written as type(argument) and nothing else: all of the text is what the type reads.
@@ -159,46 +177,66 @@ std::optional<char32_t> InvisibleCharacterIn(std::u16string_view text) {
 
 // A table or a field name with a character nobody sees: it matches no table or field of the CRM, and
 // the link looks right to whoever checks it.
-void CheckInvisible(Collector& out, std::u16string_view what, std::u16string_view text) {
+void CheckInvisible(Collector& out, const LocalizedText& what, std::u16string_view text) {
   if (const std::optional<char32_t> c = InvisibleCharacterIn(text))
     out.Add("invisible-character",
-            std::u16string(what) + u" holds the invisible character <" + CodePointName(*c) +
-                u"> (a bidirectional control, a zero-width character, a no-break space or a soft hyphen)",
-            u"retype the name; explain shows such characters as <U+....>");
+            {what.english + u" holds the invisible character <" + CodePointName(*c) +
+                 u"> (a bidirectional control, a zero-width character, a no-break space or a soft hyphen)",
+             what.german + u" enthält das unsichtbare Zeichen <" + CodePointName(*c) +
+                 u"> (ein Steuerzeichen der Schreibrichtung, ein Zeichen ohne Breite, ein geschütztes Leerzeichen "
+                 u"oder ein weicher Trennstrich)"},
+            {u"retype the name; explain shows such characters as <U+....>",
+             u"Tippen Sie den Namen neu; explain zeigt solche Zeichen als <U+....>"});
 }
 
 void CheckItems(Collector& out, const std::u16string& parameterText, bool isNew) {
-  const std::u16string fix = isNew ? u"inside a value write \"&\" as %2526, since a new link decodes values twice "
-                                     u"(calllink build does this)"
-                                   : u"a view value with \"&\" must be a quoted item, %22NAME=a%26b%22 "
-                                     u"(calllink build does this)";
+  const LocalizedText fix =
+      isNew ? LocalizedText{u"inside a value write \"&\" as %2526, since a new link decodes values twice "
+                            u"(calllink build does this)",
+                            u"Schreiben Sie \"&\" in einem Wert als %2526, denn ein new-Link dekodiert Werte zweimal "
+                            u"(calllink build tut das)"}
+            : LocalizedText{u"a view value with \"&\" must be a quoted item, %22NAME=a%26b%22 "
+                            u"(calllink build does this)",
+                            u"ein view-Wert mit \"&\" muss ein Eintrag in Anführungszeichen sein, %22NAME=a%26b%22 "
+                            u"(calllink build tut das)"};
   const ParameterList items = ParseParameterList(parameterText);
   for (int i = 0; i < items.Count(); ++i) {
     const std::u16string& item = items.Item(i);
-    CheckInvisible(out, u"the name " + Q(items.NameView(i)), items.NameView(i));
+    const std::u16string name = Q(items.NameView(i));
+    CheckInvisible(out, {u"the name " + name, u"der Name " + name}, items.NameView(i));
+    const std::u16string number = Utf8ToUtf16(std::to_string(i + 1));
     if (item.empty())
       out.Add("empty-item",
-              u"item " + Utf8ToUtf16(std::to_string(i + 1)) +
-                  u" is empty (\"&&\" or a trailing \"&\"): it becomes a field with an empty name",
-              u"drop the extra \"&\"");
+              {u"item " + number + u" is empty (\"&&\" or a trailing \"&\"): it becomes a field with an empty name",
+               u"Eintrag " + number + u" ist leer (\"&&\" oder ein \"&\" am Ende): er wird ein Feld mit leerem Namen"},
+              {u"drop the extra \"&\"", u"Entfernen Sie das überzählige \"&\""});
     else if (item.find(u'=') == std::u16string::npos)
       out.Add("item-without-equals",
-              u"the item " + Q(item) +
-                  u" has no \"=\": it arrives as an empty name with an empty value, most "
-                  u"likely the rest of a value cut at a single-encoded \"&\"",
+              {u"the item " + Q(item) +
+                   u" has no \"=\": it arrives as an empty name with an empty value, most "
+                   u"likely the rest of a value cut at a single-encoded \"&\"",
+               u"der Eintrag " + Q(item) +
+                   u" hat kein \"=\": er kommt als leerer Name mit leerem Wert an, höchstwahrscheinlich der Rest "
+                   u"eines Werts, der an einem nur einfach kodierten \"&\" abgeschnitten wurde"},
               fix);
     else if (items.Name(i).empty())
       out.Add("empty-name",
-              u"the item " + Q(item) +
-                  u" has an empty name, most likely the rest of a value cut at a "
-                  u"single-encoded \"&\"",
+              {u"the item " + Q(item) +
+                   u" has an empty name, most likely the rest of a value cut at a "
+                   u"single-encoded \"&\"",
+               u"der Eintrag " + Q(item) +
+                   u" hat einen leeren Namen, höchstwahrscheinlich der Rest eines Werts, der an einem nur einfach "
+                   u"kodierten \"&\" abgeschnitten wurde"},
               fix);
   }
 }
 
 void CheckPlus(Collector& out, std::u16string_view decoded) {
   if (decoded.find(u'+') != std::u16string_view::npos)
-    out.Add("plus", u"\"+\" stays a plus sign; it does not stand for a space", u"write a space as %20");
+    out.Add("plus",
+            {u"\"+\" stays a plus sign; it does not stand for a space",
+             u"\"+\" bleibt ein Pluszeichen; es steht nicht für ein Leerzeichen"},
+            {u"write a space as %20", u"Schreiben Sie ein Leerzeichen als %20"});
 }
 
 void CheckNewItems(Collector& out, const Explanation& e) {
@@ -209,77 +247,112 @@ void CheckNewItems(Collector& out, const Explanation& e) {
   for (const NewRecordItem& item : content.items) {
     if (item.use == Use::kLine) continue;
     const std::u16string name(item.name);
-    CheckDecoding(out, item.written, u"the second decoding of " + name,
-                  u"a new link decodes values twice: write \"%\" as %2525 and ü as %25C3%25BC "
-                  u"(calllink build does this)");
+    CheckDecoding(out, item.written, {u"the second decoding of " + name, u"die zweite Dekodierung von " + name},
+                  {u"a new link decodes values twice: write \"%\" as %2525 and ü as %25C3%25BC "
+                   u"(calllink build does this)",
+                   u"ein new-Link dekodiert Werte zweimal: Schreiben Sie \"%\" als %2525 und ü als %25C3%25BC "
+                   u"(calllink build tut das)"});
     if (item.use == Use::kLink) {
       ++links;
       continue;
     }
     if (++seen[AsciiLower(item.name)] == 2)
-      out.Add("field-twice", name + u" is given more than once: the field keeps its first place and the last value",
-              u"give each field once");
+      out.Add("field-twice",
+              {name + u" is given more than once: the field keeps its first place and the last value",
+               name + u" ist mehr als einmal angegeben: das Feld behält seine erste Stelle und den letzten Wert"},
+              {u"give each field once", u"Geben Sie jedes Feld nur einmal an"});
     if (EqualsIgnoringAsciiCase(item.name, u"END_DT")) endGiven = true;
     if (const auto word = TypeWordOf(item.text)) {
+      const std::u16string type(*word);
       if (IsTypeWord(*word) && !IsWholeTypedValue(item.text))
         out.AddChangingText("typed-not-as-written",
-                            Q(item.text) + u" reads as a typed value: " + name + u" gets the " + *word +
-                                u" in the first parentheses only, and the rest of the text is dropped",
-                            u"write the typed value alone, " + *word +
-                                u"(...), or, for a text, keep it from "
-                                u"beginning with a type word and \"(\" (a text of that form cannot travel)");
-      if (const auto instead = InsteadOfExpectedTypeWord(*word))
-        out.Add("unknown-type-word",
-                Q(item.text) + u" arrives as the text " + Q(item.text) + u": the launcher knows no type " + Q(*word),
-                std::u16string(*instead) + u"; the type words are date, datetime, int, float, guid");
+                            {Q(item.text) + u" reads as a typed value: " + name + u" gets the " + type +
+                                 u" in the first parentheses only, and the rest of the text is dropped",
+                             Q(item.text) + u" wird als typisierter Wert gelesen: " + name + u" erhält nur den " +
+                                 type + u"-Wert in den ersten Klammern, der Rest des Texts fällt weg"},
+                            {u"write the typed value alone, " + type +
+                                 u"(...), or, for a text, keep it from "
+                                 u"beginning with a type word and \"(\" (a text of that form cannot travel)",
+                             u"Schreiben Sie den typisierten Wert allein, " + type +
+                                 u"(...), oder lassen Sie einen Text nicht mit einem Typwort und \"(\" beginnen "
+                                 u"(ein Text dieser Form kann nicht übertragen werden)"});
+      constexpr std::u16string_view kTypeWordList = u"date, datetime, int, float, guid";
+      if (const ExpectedTypeWord* expected = ExpectedTypeWordOf(*word))
+        out.Add(
+            "unknown-type-word",
+            {Q(item.text) + u" arrives as the text " + Q(item.text) + u": the launcher knows no type " + Q(*word),
+             Q(item.text) + u" kommt als der Text " + Q(item.text) + u" an: der Launcher kennt keinen Typ " + Q(*word)},
+            {std::u16string(expected->instead) + u"; the type words are " + std::u16string(kTypeWordList),
+             std::u16string(expected->germanInstead) + u"; die Typwörter sind " + std::u16string(kTypeWordList)});
       else if (const auto meant = MeantTypeWord(*word))
         out.Add("misspelt-type",
-                Q(item.text) + u" is no typed value: the type word " + Q(*word) + u" is unknown, so " + name +
-                    u" gets the text",
-                u"write " + std::u16string(*meant) + u"(...); the type words are date, datetime, int, float, guid");
+                {Q(item.text) + u" is no typed value: the type word " + Q(*word) + u" is unknown, so " + name +
+                     u" gets the text",
+                 Q(item.text) + u" ist kein typisierter Wert: das Typwort " + Q(*word) + u" ist unbekannt, also " +
+                     u"erhält " + name + u" den Text"},
+                {u"write " + std::u16string(*meant) + u"(...); the type words are " + std::u16string(kTypeWordList),
+                 u"Schreiben Sie " + std::u16string(*meant) + u"(...); die Typwörter sind " +
+                     std::u16string(kTypeWordList)});
       if (*word == u"float") {
         const std::u16string_view argument = TypedArgument(item.text);
         if (argument.find_first_of(u".,") != std::u16string_view::npos)
           out.Add("float-locale",
-                  Q(item.text) +
-                      u": the decimal separator is the one of the locale of whoever "
-                      u"clicks the link, so it fails (or reads otherwise) elsewhere",
-                  u"write the number without a separator, with an exponent: float(15E-1) for 1.5");
+                  {Q(item.text) + u": the decimal separator is the one of the locale of whoever "
+                                  u"clicks the link, so it fails (or reads otherwise) elsewhere",
+                   Q(item.text) +
+                       u": das Dezimaltrennzeichen ist das der Ländereinstellung dessen, der auf den Link klickt, "
+                       u"anderswo schlägt der Wert also fehl (oder wird anders gelesen)"},
+                  {u"write the number without a separator, with an exponent: float(15E-1) for 1.5",
+                   u"Schreiben Sie die Zahl ohne Trennzeichen, mit einem Exponenten: float(15E-1) für 1,5"});
       }
     }
   }
   if (links > 1)
-    out.Add("link-twice", u"only the last Link item takes effect", u"give one Link item with a comma list: Link=a,b");
+    out.Add("link-twice", {u"only the last Link item takes effect", u"nur der letzte Link-Eintrag wirkt"},
+            {u"give one Link item with a comma list: Link=a,b",
+             u"Geben Sie einen Link-Eintrag mit einer Liste mit Kommas an: Link=a,b"});
   if (links > 0 && e.newRecord->emailForm)
-    out.Add("link-dropped", u"the e-mail form drops Link items", u"leave them out, or link after saving the e-mail");
+    out.Add("link-dropped", {u"the e-mail form drops Link items", u"das E-Mail-Formular verwirft Link-Einträge"},
+            {u"leave them out, or link after saving the e-mail",
+             u"Lassen Sie sie weg, oder verknüpfen Sie nach dem Speichern der E-Mail"});
   if (content.startsNow && endGiven)
     out.Add("end-without-start",
-            u"END_DT without START_DT on APPOINTMENT: both become the current time, so the "
-            u"given END_DT is overwritten",
-            u"give START_DT too");
+            {u"END_DT without START_DT on APPOINTMENT: both become the current time, so the "
+             u"given END_DT is overwritten",
+             u"END_DT ohne START_DT bei APPOINTMENT: beide werden die aktuelle Zeit, das angegebene END_DT wird "
+             u"also überschrieben"},
+            {u"give START_DT too", u"Geben Sie auch START_DT an"});
 }
 
 // What every link of a table and a parameter segment can get wrong.
 void CheckTableAndParameterSegment(Collector& out, const Explanation& e) {
-  CheckInvisible(out, u"the table " + Q(e.table), e.table);
+  CheckInvisible(out, {u"the table " + Q(e.table), u"die Tabelle " + Q(e.table)}, e.table);
   if (e.table.find(u'%') != std::u16string::npos)
-    out.Add("table-percent", u"the table segment is never decoded: " + Q(e.table) + u" is used as written",
-            u"write the table name as it is");
+    out.Add("table-percent",
+            {u"the table segment is never decoded: " + Q(e.table) + u" is used as written",
+             u"der Tabellenabschnitt wird nie dekodiert: " + Q(e.table) + u" wird so verwendet, wie es dasteht"},
+            {u"write the table name as it is", u"Schreiben Sie den Tabellennamen, wie er ist"});
   if (e.segments.size() > 5) {
     std::u16string ignored;
     for (std::size_t i = 5; i < e.segments.size(); ++i) ignored += u"/" + e.segments[i];
-    out.Add("ignored-segments", u"everything after the parameter segment is ignored: " + Q(ignored),
-            u"inside a value write \"/\" as %2F and \"?\" as %3F");
+    out.Add("ignored-segments",
+            {u"everything after the parameter segment is ignored: " + Q(ignored),
+             u"alles nach dem Parameterabschnitt wird übergangen: " + Q(ignored)},
+            {u"inside a value write \"/\" as %2F and \"?\" as %3F",
+             u"Schreiben Sie in einem Wert \"/\" als %2F und \"?\" als %3F"});
   }
-  if (e.segments.size() >= 5) CheckDecoding(out, e.segments[4], u"the link's decoding", u"write \"%\" as %25");
+  if (e.segments.size() >= 5) CheckDecoding(out, e.segments[4], kLinksDecoding, kWritePercent);
 }
 
 void CheckQuotes(Collector& out, std::u16string_view condition) {
   if (std::count(condition.begin(), condition.end(), u'\'') % 2 != 0)
     out.Add("unbalanced-quotes",
-            u"the condition holds an odd number of \"'\": a quote inside a text is most likely not doubled, and "
-            u"the CRM answers a syntax error",
-            u"write a quote inside a text twice, as SQL does: NAME = 'O''Neil'");
+            {u"the condition holds an odd number of \"'\": a quote inside a text is most likely not doubled, and "
+             u"the CRM answers a syntax error",
+             u"die Bedingung enthält eine ungerade Zahl von \"'\": ein Hochkomma in einem Text ist "
+             u"höchstwahrscheinlich nicht verdoppelt, und das CRM antwortet mit einem Syntaxfehler"},
+            {u"write a quote inside a text twice, as SQL does: NAME = 'O''Neil'",
+             u"Schreiben Sie ein Hochkomma in einem Text doppelt, wie SQL es verlangt: NAME = 'O''Neil'"});
 }
 
 void CheckRecordCommand(Collector& out, const Explanation& e) {
@@ -292,13 +365,21 @@ void CheckRecordCommand(Collector& out, const Explanation& e) {
   if (e.newRecord) CheckNewItems(out, e);
   if (e.edit && !e.edit->byIdentifier) {
     if (e.parameterText.empty())
-      out.Add("empty-filter", u"edit without a filter: the lookup's condition is empty and the CRM rejects it",
-              u"give a record identifier (0x...) or a filter, e.g. NAME='M%C3%BCller'");
+      out.Add("empty-filter",
+              {u"edit without a filter: the lookup's condition is empty and the CRM rejects it",
+               u"edit ohne Filter: die Bedingung der Suche ist leer, und das CRM lehnt sie ab"},
+              {u"give a record identifier (0x...) or a filter, e.g. NAME='M%C3%BCller'",
+               u"Geben Sie eine Datensatz-ID (0x...) oder einen Filter an, z. B. NAME='M%C3%BCller'"});
     CheckQuotes(out, e.parameterText);
     if (e.parameterText.find(u'&') != std::u16string::npos)
-      out.Add("filter-ampersand", u"when several records match, the list component gets the filter cut at \"&\"",
-              u"where \"&\" is part of a text, match it with the one-character wildcard: NAME LIKE "
-              u"'M%C3%BCller%20_%20S%C3%B6hne' for 'Müller & Söhne'; where it joins conditions, write AND");
+      out.Add("filter-ampersand",
+              {u"when several records match, the list component gets the filter cut at \"&\"",
+               u"wenn mehrere Datensätze passen, erhält die Listenkomponente den Filter an \"&\" abgeschnitten"},
+              {u"where \"&\" is part of a text, match it with the one-character wildcard: NAME LIKE "
+               u"'M%C3%BCller%20_%20S%C3%B6hne' for 'Müller & Söhne'; where it joins conditions, write AND",
+               u"wo \"&\" zu einem Text gehört, treffen Sie es mit dem Platzhalter für ein Zeichen: NAME LIKE "
+               u"'M%C3%BCller%20_%20S%C3%B6hne' für 'Müller & Söhne'; wo es Bedingungen verbindet, schreiben Sie "
+               u"AND"});
   }
 }
 
@@ -307,8 +388,10 @@ void CheckList(Collector& out, const Explanation& e) {
   CheckQuotes(out, e.parameterText);
   // The list component gets the condition as an item of a name=value list.
   if (e.parameterText.find(u'&') != std::u16string::npos)
-    out.AddChangingText("filter-ampersand", u"the list component gets the condition cut at \"&\"",
-                        u"write the condition without \"&\"");
+    out.AddChangingText("filter-ampersand",
+                        {u"the list component gets the condition cut at \"&\"",
+                         u"die Listenkomponente erhält die Bedingung an \"&\" abgeschnitten"},
+                        {u"write the condition without \"&\"", u"Schreiben Sie die Bedingung ohne \"&\""});
 }
 
 void CheckNavigator(Collector& out, const Explanation& e) {
@@ -317,19 +400,24 @@ void CheckNavigator(Collector& out, const Explanation& e) {
   if (e.segments.size() > used) {
     std::u16string ignored;
     for (std::size_t i = used; i < e.segments.size(); ++i) ignored += u"/" + e.segments[i];
-    out.Add("ignored-segments", u"a view identifier ends the link: " + Q(ignored) + u" is ignored",
-            u"name the view either by its identifier or by the navigator's path");
+    out.Add("ignored-segments",
+            {u"a view identifier ends the link: " + Q(ignored) + u" is ignored",
+             u"eine Ansicht-ID beendet den Link: " + Q(ignored) + u" wird übergangen"},
+            {u"name the view either by its identifier or by the navigator's path",
+             u"Nennen Sie die Ansicht entweder mit ihrer ID oder mit dem Pfad des Navigators"});
   }
   for (std::size_t i = 3; i < used; ++i) {
-    CheckDecoding(out, e.segments[i], u"the link's decoding", u"write \"%\" as %25");
+    CheckDecoding(out, e.segments[i], kLinksDecoding, kWritePercent);
     CheckPlus(out, e.navigatorPath[i - 3]);
   }
   for (const NavigatorLevel& level : nav.levels)
     if (level.keyword.empty())
       out.Add("empty-keyword",
-              u"the keyword of level " + Utf8ToUtf16(std::to_string(level.level)) +
-                  u" is empty (a link ending in \"/\"?): no view has it",
-              u"drop the trailing \"/\"");
+              {u"the keyword of level " + Utf8ToUtf16(std::to_string(level.level)) +
+                   u" is empty (a link ending in \"/\"?): no view has it",
+               u"das Schlüsselwort der Ebene " + Utf8ToUtf16(std::to_string(level.level)) +
+                   u" ist leer (ein Link, der auf \"/\" endet?): keine Ansicht hat es"},
+              {u"drop the trailing \"/\"", u"Entfernen Sie das \"/\" am Ende"});
 }
 
 }  // namespace
@@ -340,10 +428,14 @@ std::vector<Warning> FindWarnings(const Explanation& e) {
     const std::u16string& scheme = e.segments[0];
     if (scheme.size() == 2 && scheme[1] == u':' && AsciiToLower(scheme[0]) >= u'a' && AsciiToLower(scheme[0]) <= u'z')
       out.Add("one-letter-scheme",
-              u"the scheme " + Q(scheme) +
-                  u" has one letter: the Windows shell takes it for a "
-                  u"drive letter, so a click never reaches the launcher",
-              u"use a scheme of two letters or more, e.g. tarnvik:");
+              {u"the scheme " + Q(scheme) +
+                   u" has one letter: the Windows shell takes it for a "
+                   u"drive letter, so a click never reaches the launcher",
+               u"das Schema " + Q(scheme) +
+                   u" hat einen Buchstaben: die Windows-Shell hält es für einen Laufwerksbuchstaben, ein Klick "
+                   u"erreicht den Launcher also nie"},
+              {u"use a scheme of two letters or more, e.g. tarnvik:",
+               u"Verwenden Sie ein Schema aus zwei oder mehr Buchstaben, z. B. tarnvik:"});
   }
   if (e.route == Route::kRecord) CheckRecordCommand(out, e);
   if (e.route == Route::kNavigator) CheckNavigator(out, e);

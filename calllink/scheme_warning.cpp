@@ -15,12 +15,20 @@ std::optional<Warning> UnregisteredSchemeWarning(std::u16string_view link,
     if (EqualsIgnoringAsciiCase(scheme, known)) return std::nullopt;
     names += (names.empty() ? u"" : u", ") + known;
   }
-  return Warning{"scheme-not-registered",
-                 u"the scheme \"" + std::u16string(scheme) +
-                     u"\" is not registered for the launcher on this machine (registered: " + names +
-                     u"), so a click on the link starts nothing here",
-                 u"write the link as " + registered.front() + std::u16string(link.substr(colon)) +
-                     u", or register the scheme (calllink register --scheme " + std::u16string(scheme) + u")"};
+  const std::u16string written(scheme), meant = registered.front() + std::u16string(link.substr(colon));
+  return Warning{
+      "scheme-not-registered",
+      {u"the scheme \"" + written + u"\" is not registered for the launcher on this machine (registered: " + names +
+           u"), so a click on the link starts nothing here",
+       u"das Schema \"" + written +
+           u"\" ist auf diesem Rechner nicht für den Launcher registriert "
+           u"(registriert: " +
+           names + u"), ein Klick auf den Link startet hier also nichts"},
+      {u"write the link as " + meant + u", or register the scheme (calllink register --scheme " + written + u")",
+       u"Schreiben Sie den Link als " + meant +
+           u" oder registrieren Sie das Schema (calllink register "
+           u"--scheme " +
+           written + u")"}};
 }
 
 }  // namespace calllink

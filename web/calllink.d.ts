@@ -86,6 +86,12 @@ export interface Explanation {
 export interface ExplainOptions {
   /** The decimal separator float(...) values are read with, as on the computers of those who click. */
   decimalSeparator?: "," | ".";
+  /**
+   * The language of the texts for people: warnings' message and fix, the repair's changes, reason and
+   * confirm, the calls' when (and build's notes). Default "en". Codes, links and the launcher's boxes
+   * (German, as shown) stay as they are.
+   */
+  language?: "en" | "de";
 }
 
 export interface BuildOptions extends ExplainOptions {
@@ -120,5 +126,8 @@ export function build(
   options?: BuildOptions,
 ): BuiltLink;
 
-/** calllink's command line, as the console program answers it (explain and build). */
-export function run(args: string[]): { exitCode: number; stdout: string; stderr: string };
+/**
+ * calllink's command line, as the console program answers it (explain and build); `language` ("en" by
+ * default) that of explain's JSON texts and build's notes.
+ */
+export function run(args: string[], language?: "en" | "de"): { exitCode: number; stdout: string; stderr: string };

@@ -2,6 +2,7 @@
 // converted on the way in); the outputs leave as UTF-8, the bytes the console program writes.
 #include <emscripten/emscripten.h>
 
+#include <optional>
 #include <string>
 
 #include "base/text.h"
@@ -18,11 +19,19 @@ std::string lastErr;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int calllink_run(int count, const char16_t* const* arguments) {
+// `language`: "en" or "de", the language of the texts for people in explain's JSON and build's notes.
+EMSCRIPTEN_KEEPALIVE int calllink_run(int count, const char16_t* const* arguments, const char16_t* language) {
   calllink::Arguments list;
   for (int i = 0; i < count; ++i) list.emplace_back(arguments[i]);
   calllink::CommandOutput output;
-  const int exitCode = web::RunPageCommand(list, output);
+  const std::optional<calllink::Language> chosen =
+      language ? calllink::LanguageOfCode(language) : std::optional<calllink::Language>();
+  if (!chosen) {
+    lastOut.clear();
+    lastErr = "calllink: the language is \"en\" or \"de\"\n";
+    return calllink::kExitUsage;
+  }
+  const int exitCode = web::RunPageCommand(list, output, *chosen);
   lastOut = Utf16ToUtf8(output.out);
   lastErr = Utf16ToUtf8(output.err);
   return exitCode;

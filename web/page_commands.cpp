@@ -41,15 +41,15 @@ std::u16string LinkCommandsJson() {
   return out + u"]";
 }
 
-int RunPageCommand(const calllink::Arguments& arguments, calllink::CommandOutput& output) {
+int RunPageCommand(const calllink::Arguments& arguments, calllink::CommandOutput& output, calllink::Language language) {
   if (arguments.empty()) {
     output.err += PageUsage();
     return calllink::kExitUsage;
   }
   const std::u16string_view word = arguments.front();
   const calllink::Arguments rest(arguments.begin() + 1, arguments.end());
-  if (word == u"explain") return calllink::RunExplainCommand(rest, output);
-  if (word == u"build") return calllink::RunBuildCommand(rest, output);
+  if (word == u"explain") return calllink::RunExplainCommand(rest, output, {}, {}, language);
+  if (word == u"build") return calllink::RunBuildCommand(rest, output, language);
   if (word == u"help" || word == u"--help" || word == u"-h") {
     output.out += PageUsage();
     return calllink::kExitOk;

@@ -7,8 +7,10 @@
 namespace web {
 
 // "explain ..." and "build ..." as calllink runs them; "help" lists these two; any other command is a
-// usage error that says the console program has it.
-int RunPageCommand(const calllink::Arguments& arguments, calllink::CommandOutput& output);
+// usage error that says the console program has it. `language`: the page's, for explain's JSON and
+// build's verdict and notes.
+int RunPageCommand(const calllink::Arguments& arguments, calllink::CommandOutput& output,
+                   calllink::Language language = calllink::Language::kEnglish);
 
 // The table of link commands for the page's command list, as JSON:
 // [{"word":"new","input":"items","target":"table","summary":"a new record, prefilled"},...]

@@ -118,8 +118,8 @@ TEST(InstalledSchemes, ExplainWarnsOfALinkOfASchemeThisMachineStartsNothingFor) 
   const std::optional<Warning> warning = UnregisteredSchemeWarning(u"crm://nav/Sales", registered);
   ASSERT_TRUE(warning);
   EXPECT_EQ(warning->code, "scheme-not-registered");
-  EXPECT_NE(warning->message.find(u"(registered: crmlink, tarnvik)"), std::u16string::npos);
-  EXPECT_EQ(warning->fix,
+  EXPECT_NE(warning->message.english.find(u"(registered: crmlink, tarnvik)"), std::u16string::npos);
+  EXPECT_EQ(warning->fix.english,
             u"write the link as crmlink://nav/Sales, or register the scheme (calllink register --scheme crm)");
 
   // Through explain's command line, with the schemes a machine registered.

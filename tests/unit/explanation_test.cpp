@@ -250,8 +250,8 @@ TEST(Explain, PredictsLookupsComponentsAndParameterTexts) {
 TEST(Explain, SaysWhichCallsDependOnTheCrmsAnswers) {
   const Explanation edit = Explain(u"x://edit/ADDRESS/NAME='Arndt'");
   EXPECT_TRUE(FindCall(edit, "ICrmQuery.Open")->when.empty());
-  EXPECT_EQ(U8(FindCall(edit, "ICrmForm.OpenRecord")->when), "when exactly one record matches");
-  EXPECT_EQ(U8(FindCall(edit, "ICrmView.SetParameters")->when), "when several records match");
+  EXPECT_EQ(U8(FindCall(edit, "ICrmForm.OpenRecord")->when.english), "when exactly one record matches");
+  EXPECT_EQ(U8(FindCall(edit, "ICrmView.SetParameters")->when.english), "when several records match");
   const Explanation nav = Explain(u"x://nav/Sales/Region");
   EXPECT_TRUE(FindCall(nav, "ICrmQuery.Open", 0)->when.empty());
   EXPECT_FALSE(FindCall(nav, "ICrmQuery.Open", 1)->when.empty());

@@ -205,7 +205,7 @@ TEST(RepairMangledLink, ExplainGivesTheRepairedLinkAndItsVerdict) {
   EXPECT_FALSE(dot.repair);
   ASSERT_FALSE(dot.warnings.empty());
   EXPECT_EQ(dot.warnings.back().code, "trailing-punctuation");
-  EXPECT_EQ(dot.warnings.back().fix, u"if so, the link is: tarnvik://nav/Sales");
+  EXPECT_EQ(dot.warnings.back().fix.english, u"if so, the link is: tarnvik://nav/Sales");
 }
 
 }  // namespace

@@ -94,6 +94,26 @@
     if (guess.hidden || !guess.querySelector(".confirm") || guess.textContent.includes(byId("verdict").textContent) ||
         !guess.textContent.includes("tarnvik://nav/Sales/Region/North"))
       failures.push({ guess: "a guessed repair is not shown as one", repair: guess.textContent });
+    // The German page: the notes, fixes and repairs that come from the launcher's C++ are German too.
+    type(byId("language"), "de");
+    fill({ command: "new", target: "ADDRESS",
+           fields: [["RATE", "float", "2.75"], ["CITY", "text", "Kiel"], ["CITY", "text", "Lübeck"]] });
+    const german = shownMessages();
+    const wantedGerman = [
+      "geschrieben: RATE=float(2.75) als RATE=float(275E-2): Ziffern und ein Exponent werden unter jedem " +
+        "Dezimaltrennzeichen gleich gelesen (Behebung: nichts zu tun",
+      "CITY ist mehr als einmal angegeben: das Feld behält seine erste Stelle und den letzten Wert " +
+        "(Behebung: Geben Sie jedes Feld nur einmal an)",
+    ];
+    for (const wanted of wantedGerman)
+      if (!german.some(message => message.startsWith(wanted))) failures.push({ germanNote: wanted, shown: german });
+    type(byId("explain-link"), "<tarnvik://new/ADDRESS?NAME=Kurz&amp;CITY=Kiel>.");
+    const germanRepair = byId("repair").textContent, germanWarnings = byId("warnings").textContent;
+    if (!germanRepair.includes("HTML-Entitäten wie &amp; (der Link wurde aus dem Quelltext einer HTML-Mail kopiert)") ||
+        !germanWarnings.includes("der Link wurde auf dem Weg zum Klick verändert: ") ||
+        !germanWarnings.includes("(Behebung: der Link lautete höchstwahrscheinlich: " + repaired + ")"))
+      failures.push({ germanRepair, germanWarnings });
+    type(byId("language"), "en");
     show({ commands: expected.commands.length, forms: expected.forms.length, failures });
   }
 })();

@@ -54,5 +54,24 @@ export function check(calllink, expected) {
   const comma = calllink.explain("tarnvik://new/ADDRESS?X=float(2,75)", { decimalSeparator: "," });
   const point = calllink.explain("tarnvik://new/ADDRESS?X=float(2,75)", { decimalSeparator: "." });
   if (comma.reachesCrm !== true || point.reachesCrm !== false) failures.push({ separator: [comma, point] });
+  // Asked for German, the texts for people are German; the codes and the links stay.
+  const mangled = "<tarnvik://new/ADDRESS?NAME=Kurz&amp;CITY=Kiel>";
+  const english = calllink.explain(mangled);
+  const german = calllink.explain(mangled, { language: "de" });
+  const codes = explanation => JSON.stringify(explanation.warnings.map(warning => warning.code));
+  if (codes(german) !== codes(english) || german.repair.link !== english.repair.link ||
+      german.warnings[0].fix !== "der Link lautete höchstwahrscheinlich: tarnvik://new/ADDRESS?NAME=Kurz&CITY=Kiel" ||
+      !german.repair.changes.some(change => change.message.startsWith("HTML-Entitäten")))
+    failures.push({ german });
+  const germanBuild = calllink.build("new", "ADDRESS", { RATE: "float(2.75)" }, { language: "de" });
+  if (germanBuild.link !== "tarnvik://new/ADDRESS?RATE=float(275E-2)" ||
+      !germanBuild.notes.some(note => note.startsWith("geschrieben: RATE=float(2.75) als RATE=float(275E-2)")))
+    failures.push({ germanBuild: germanBuild.notes });
+  try {
+    calllink.explain(mangled, { language: "fr" });
+    failures.push({ language: "fr was taken" });
+  } catch (error) {
+    if (!(error instanceof TypeError)) failures.push({ language: String(error) });
+  }
   return { explained, built, failures };
 }
