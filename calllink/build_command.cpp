@@ -131,7 +131,7 @@ int Judge(const std::u16string& link, CommandOutput& output, Language language) 
   if (!explanation.ReachesCrm()) {
     output.err += (german ? u"calllink build: der Launcher würde diesen Link nicht ausführen: er zeigt die Meldung \""
                           : u"calllink build: the launcher would not run this link: it shows the box \"") +
-                  *explanation.box + (german ? u"\", weil " : u"\", because ") +
+                  *explanation.box + (german ? u"\". Grund: " : u"\", because ") +
                   Plain(explanation.reason.In(language)) +
                   (explanation.error ? u" (" + Plain(explanation.error->message) + u")" : u"") + u"\n";
     return kExitFailed;
