@@ -124,8 +124,12 @@ void ExplainRecordCommand(Explanation& e, const CallLink& link, const LinkPolicy
   e.table = link.table;
   e.parameterText = link.parameterText;
   const bool emailForm = EqualsIgnoringAsciiCase(e.table, u"EMAILSTORE");
-  e.form = emailForm ? u"the e-mail form " + std::u16string(kCrmEMailFormComponent)
-                     : u"the table's record form (its " + std::u16string(kCrmFormNameProperty) + u" property)";
+  e.form = emailForm
+               ? LocalizedText{u"the e-mail form " + std::u16string(kCrmEMailFormComponent),
+                               u"das E-Mail-Formular " + std::u16string(kCrmEMailFormComponent)}
+               : LocalizedText{u"the table's record form (its " + std::u16string(kCrmFormNameProperty) + u" property)",
+                               u"das Datensatzformular der Tabelle (ihre Eigenschaft " +
+                                   std::u16string(kCrmFormNameProperty) + u")"};
   const std::string present = emailForm ? "ICrmEMailForm." : "ICrmForm.";
   if (emailForm)
     Call(e, "ICrmApplication.CreateComponent", {Text(kCrmEMailFormComponent)});

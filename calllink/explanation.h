@@ -110,7 +110,7 @@ struct Explanation {
   LinkCommand linkCommand = LinkCommand::kUnknown;
   std::u16string table;                       // record commands and list: segment 3, undecoded
   std::u16string parameterText;               // record commands and list: segment 4 decoded once
-  std::u16string form;                        // record commands: which form the table gets
+  LocalizedText form;                         // record commands: which form the table gets
   std::vector<std::u16string> navigatorPath;  // nav: segments 3, 4, ... decoded once each
 
   std::optional<NewExplanation> newRecord;

@@ -128,7 +128,8 @@ std::string RenderJson(const Explanation& e, Language language) {
       .Raw("segments", Array(e.segments, [](const std::u16string& s) { return json::String(s); }))
       .Raw("route", AsciiString(RouteName(e.route)));
   if (e.route != Route::kInvalid) out.Str("command", e.command);
-  if (e.route == Route::kRecord) out.Str("table", e.table).Str("parameterText", e.parameterText).Str("form", e.form);
+  if (e.route == Route::kRecord)
+    out.Str("table", e.table).Str("parameterText", e.parameterText).Str("form", e.form.In(language));
   if (e.route == Route::kList) out.Str("table", e.table).Str("parameterText", e.parameterText);
   if (e.newRecord) out.Raw("new", NewJson(*e.newRecord));
   if (e.edit) out.Raw("edit", EditJson(*e.edit));

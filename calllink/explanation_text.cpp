@@ -214,7 +214,7 @@ std::u16string RenderText(const Explanation& e) {
   out += e.segments.empty() ? u" (none)\n" : u"\n";
   if (e.route == Route::kRecord) {
     out += u"route: record command " + QuotedText(e.command) + u" on table " + QuotedText(e.table) + u", with " +
-           e.form + u"\n";
+           e.form.english + u"\n";
     out += u"  (when the CRM has no form for the table: " + QuotedText(kConnectFailedMessage) + u")\n";
     out += u"parameter text (the parameter segment decoded once): " + QuotedText(e.parameterText) + u"\n";
   } else if (e.route == Route::kNavigator) {

@@ -47,6 +47,7 @@ std::vector<Said> TextsOf(const Explanation& e) {
     texts.push_back({"warning " + w.code + " message", w.message});
     texts.push_back({"warning " + w.code + " fix", w.fix});
   }
+  if (e.route == Route::kRecord) texts.push_back({"form", e.form});
   if (e.box) texts.push_back({"reason", e.reason});
   for (const PredictedCall& call : e.calls)
     if (!call.when.empty()) texts.push_back({"when of " + call.name, call.when});
@@ -63,8 +64,8 @@ std::vector<Said> TextsOf(const Explanation& e) {
 std::set<std::string> CodesInSources() {
   std::set<std::string> codes;
   const std::regex literal(R"re((^|[^A-Za-z0-9_\\])"([a-z]+(-[a-z]+)*)")re");
-  for (const char* file : {"link_warnings.cpp", "explanation.cpp", "scheme_warning.cpp", "link_repair.cpp",
-                           "link_repair_forms.cpp"}) {
+  for (const char* file :
+       {"link_warnings.cpp", "explanation.cpp", "scheme_warning.cpp", "link_repair.cpp", "link_repair_forms.cpp"}) {
     std::ifstream source(std::filesystem::path(LAUNCHER_SOURCE_DIR) / "calllink" / file);
     EXPECT_TRUE(source) << file;
     std::string all;
@@ -188,9 +189,9 @@ TEST(LocalizedText, ExplainsJsonTakesTheLanguage) {
   const std::string english = RenderJson(e), german = RenderJson(e, Language::kGerman);
   EXPECT_EQ(english, RenderJson(e, Language::kEnglish));
   EXPECT_NE(german, english);
-  for (const char* kept : {"\"code\":\"mangled-link\"", "\"code\":\"angle-brackets\"",
-                           "\"link\":\"tarnvik://edit/EMAILSTORE/0x0A0B\"",
-                           "\"box\":\"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!\""})
+  for (const char* kept :
+       {"\"code\":\"mangled-link\"", "\"code\":\"angle-brackets\"", "\"link\":\"tarnvik://edit/EMAILSTORE/0x0A0B\"",
+        "\"box\":\"Der Aufruf-Link ist ungültig. Bitte korrigieren Sie die Parameter!\""})
     EXPECT_NE(german.find(kept), std::string::npos) << kept << "\n" << german;
   EXPECT_NE(german.find("\"reason\":\"das E-Mail-Formular öffnet keinen vorhandenen Datensatz"), std::string::npos)
       << german;
