@@ -172,6 +172,11 @@ int RunBuildCommand(const Arguments& arguments, CommandOutput& output, Language 
   try {
     if (std::optional<std::u16string> problem = WriteLink(row ? row->command : LinkCommand::kUnknown, request, link))
       return UsageError(output, *problem);
+  } catch (const ELinkEncodingError& error) {
+    // The marker stays English: the page finds the refusal by it.
+    output.err += u"calllink build: the link format cannot carry this: " +
+                  Plain(language == Language::kGerman ? error.German() : error.Message()) + u"\n";
+    return kExitFailed;
   } catch (const Error& error) {
     output.err += u"calllink build: the link format cannot carry this: " + Plain(error.Message()) + u"\n";
     return kExitFailed;

@@ -15,9 +15,21 @@ std::u16string Quoted(std::u16string_view text) {
   return quoted.append(text).append(u"\"");
 }
 
-[[noreturn]] void Refuse(std::u16string_view what, std::u16string_view why) {
-  throw ELinkError(std::u16string(what) + u": " + std::u16string(why));
+// A part of a link and a reason, in English and in German.
+struct Words {
+  std::u16string english, german;
+};
+
+[[noreturn]] void Refuse(const Words& what, const Words& why) {
+  throw ELinkEncodingError(what.english + u": " + why.english, what.german + u": " + why.german);
 }
+
+const Words kNulEndsTheList = {u"a NUL character ends the parameter list",
+                               u"ein NUL-Zeichen beendet die Parameterliste"};
+const Words kStatementToNul = {u"the CRM reads the statement only up to a NUL character",
+                               u"das CRM liest die Abfrage nur bis zu einem NUL-Zeichen"};
+const Words kComponentLines = {u"the component's parameter text is made of lines",
+                               u"der Parametertext der Komponente besteht aus Zeilen"};
 
 bool IsAsciiLetter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -51,33 +63,52 @@ bool HasNul(std::u16string_view text) {
 }
 
 // Every text a link carries is UTF-8 underneath; a lone surrogate has no UTF-8 form.
-void CheckText(std::u16string_view what, std::u16string_view text) {
-  if (HasLoneSurrogate(text)) Refuse(what, u"it holds a lone UTF-16 surrogate, which has no UTF-8 form");
+void CheckText(const Words& what, std::u16string_view text) {
+  if (HasLoneSurrogate(text))
+    Refuse(what, {u"it holds a lone UTF-16 surrogate, which has no UTF-8 form",
+                  u"enthält ein einzelnes UTF-16-Ersatzzeichen, das keine UTF-8-Form hat"});
+}
+
+Words Named(std::u16string_view english, std::u16string_view german, std::u16string_view name) {
+  return {std::u16string(english) + u" " + Quoted(name), std::u16string(german) + u" " + Quoted(name)};
 }
 
 void CheckScheme(std::u16string_view scheme) {
-  if (scheme.empty() || !IsAsciiLetter(scheme[0])) Refuse(u"scheme " + Quoted(scheme), u"it must begin with a letter");
+  const Words what = Named(u"scheme", u"Schema", scheme);
+  if (scheme.empty() || !IsAsciiLetter(scheme[0]))
+    Refuse(what, {u"it must begin with a letter", u"es muss mit einem Buchstaben beginnen"});
   for (char16_t c : scheme)
     if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'+' && c != u'-' && c != u'.')
-      Refuse(u"scheme " + Quoted(scheme), u"only letters, digits, \"+\", \"-\" and \".\" are allowed");
+      Refuse(what, {u"only letters, digits, \"+\", \"-\" and \".\" are allowed",
+                    u"nur Buchstaben, Ziffern, \"+\", \"-\" und \".\" sind erlaubt"});
   if (scheme.size() == 1)
-    Refuse(u"scheme " + Quoted(scheme),
-           u"Windows takes a one-letter scheme for a drive letter, so a click never reaches the launcher");
+    Refuse(what, {u"Windows takes a one-letter scheme for a drive letter, so a click never reaches the launcher",
+                  u"Windows hält ein Schema aus einem Buchstaben für einen Laufwerksbuchstaben, ein Klick erreicht den "
+                  u"Launcher also nie"});
 }
 
 // The table segment is never decoded: it goes into the link exactly as written.
 void CheckTable(std::u16string_view table) {
-  const std::u16string what = u"table " + Quoted(table);
-  if (table.empty()) Refuse(u"table", u"it is empty");
+  const Words what = Named(u"table", u"Tabelle", table);
+  if (table.empty()) Refuse({u"table", u"Tabelle"}, {u"it is empty", u"sie ist leer"});
   for (char16_t c : table) {
-    if (c == u'/' || c == u'?') Refuse(what, u"\"/\" and \"?\" end the table segment, which is never decoded");
-    if (c == u'%') Refuse(what, u"the table segment is never decoded, so \"%\" cannot be written");
-    if (c <= 32 || c == 0x7F) Refuse(what, u"spaces and control characters cannot be written undecoded");
-    if (c == u'#' || c == u'"') Refuse(what, u"\"#\" and '\"' are not carried undecoded by browsers and shells");
+    if (c == u'/' || c == u'?')
+      Refuse(what, {u"\"/\" and \"?\" end the table segment, which is never decoded",
+                    u"\"/\" und \"?\" beenden den Tabellenabschnitt, der nie dekodiert wird"});
+    if (c == u'%')
+      Refuse(what, {u"the table segment is never decoded, so \"%\" cannot be written",
+                    u"der Tabellenabschnitt wird nie dekodiert, \"%\" lässt sich darin also nicht schreiben"});
+    if (c <= 32 || c == 0x7F)
+      Refuse(what, {u"spaces and control characters cannot be written undecoded",
+                    u"Leerzeichen und Steuerzeichen lassen sich nicht undekodiert schreiben"});
+    if (c == u'#' || c == u'"')
+      Refuse(what, {u"\"#\" and '\"' are not carried undecoded by browsers and shells",
+                    u"\"#\" und '\"' geben Browser und Shells nicht undekodiert weiter"});
     if (c >= 0x80)
-      Refuse(what,
-             u"browsers and mail programs percent-encode non-ASCII characters, and the table "
-             u"segment is never decoded");
+      Refuse(what, {u"browsers and mail programs percent-encode non-ASCII characters, and the table "
+                    u"segment is never decoded",
+                    u"Browser und Mailprogramme schreiben Nicht-ASCII-Zeichen als %XX, und der Tabellenabschnitt "
+                    u"wird nie dekodiert"});
   }
 }
 
@@ -99,10 +130,15 @@ std::u16string AsListItem(std::u16string_view item) {
   return quoted + u"\"";
 }
 
-void CheckName(std::u16string_view what, std::u16string_view name) {
+void CheckName(const Words& what, std::u16string_view name) {
   CheckText(what, name);
-  if (name.find(u'=') != std::u16string_view::npos) Refuse(what, u"a name ends at its first \"=\"");
-  if (HasNul(name)) Refuse(what, u"a NUL character ends the parameter list");
+  if (name.find(u'=') != std::u16string_view::npos)
+    Refuse(what, {u"a name ends at its first \"=\"", u"ein Name endet an seinem ersten \"=\""});
+  if (HasNul(name)) Refuse(what, kNulEndsTheList);
+}
+
+Words ValueOf(std::u16string_view name) {
+  return {u"value of " + std::u16string(name), u"Wert von " + std::u16string(name)};
 }
 
 // The parameter segment from items already written as the parameter list reads them.
@@ -149,13 +185,15 @@ std::u16string BuildNewLink(std::u16string_view scheme, std::u16string_view tabl
   std::vector<std::u16string> listItems;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const LinkItem& item = items[i];
-    CheckName(u"name " + Quoted(item.name), item.name);
-    const std::u16string what = u"value of " + item.name;
+    CheckName(Named(u"name", u"Name", item.name), item.name);
+    const Words what = ValueOf(item.name);
     CheckText(what, item.value);
     std::u16string value;
     if (isLine[i]) {
-      if (HasLineBreak(item.value)) Refuse(what, u"the form's parameter text is made of lines");
-      if (HasNul(item.value)) Refuse(what, u"a NUL character ends the parameter list");
+      if (HasLineBreak(item.value))
+        Refuse(what,
+               {u"the form's parameter text is made of lines", u"der Parametertext des Formulars besteht aus Zeilen"});
+      if (HasNul(item.value)) Refuse(what, kNulEndsTheList);
       value = item.value;
     } else {
       value = PercentEncode(item.value);  // for the second decoding
@@ -171,13 +209,13 @@ std::u16string BuildViewLink(std::u16string_view scheme, std::u16string_view tab
   if (items.empty()) return link;
   std::vector<std::u16string> listItems;
   for (const LinkItem& item : items) {
-    const std::u16string what = u"name " + Quoted(item.name);
+    const Words what = Named(u"name", u"Name", item.name);
     CheckName(what, item.name);
-    if (HasLineBreak(item.name)) Refuse(what, u"the component's parameter text is made of lines");
-    const std::u16string valueWhat = u"value of " + item.name;
+    if (HasLineBreak(item.name)) Refuse(what, kComponentLines);
+    const Words valueWhat = ValueOf(item.name);
     CheckText(valueWhat, item.value);
-    if (HasLineBreak(item.value)) Refuse(valueWhat, u"the component's parameter text is made of lines");
-    if (HasNul(item.value)) Refuse(valueWhat, u"a NUL character ends the parameter list");
+    if (HasLineBreak(item.value)) Refuse(valueWhat, kComponentLines);
+    if (HasNul(item.value)) Refuse(valueWhat, kNulEndsTheList);
     listItems.push_back(item.name + u"=" + item.value);
   }
   return link + u"?" + ParameterSegment(listItems);
@@ -185,46 +223,64 @@ std::u16string BuildViewLink(std::u16string_view scheme, std::u16string_view tab
 
 std::u16string BuildEditLink(std::u16string_view scheme, std::u16string_view table, std::u16string_view filter) {
   std::u16string link = Prefix(scheme, u"edit", table);
-  CheckText(u"filter", filter);
-  if (filter.empty()) Refuse(u"edit", u"a filter condition or a record identifier (0x...) is needed");
+  const Words filterWhat = {u"filter", u"Filter"};
+  CheckText(filterWhat, filter);
+  if (filter.empty())
+    Refuse({u"edit", u"edit"}, {u"a filter condition or a record identifier (0x...) is needed",
+                                u"eine Filterbedingung oder eine Datensatz-ID (0x...) ist nötig"});
   if (IsIdentifierText(filter)) {
-    const std::u16string what = u"identifier " + Quoted(filter);
-    if (!IsViewIdentifier(filter)) Refuse(what, u"after \"0x\" only hexadecimal digits may follow, at least two");
-    if (filter.size() % 2 != 0) Refuse(what, u"every byte needs two hexadecimal digits");
+    const Words what = Named(u"identifier", u"ID", filter);
+    if (!IsViewIdentifier(filter))
+      Refuse(what, {u"after \"0x\" only hexadecimal digits may follow, at least two",
+                    u"nach \"0x\" dürfen nur Hexadezimalziffern folgen, mindestens zwei"});
+    if (filter.size() % 2 != 0)
+      Refuse(what, {u"every byte needs two hexadecimal digits", u"jedes Byte braucht zwei Hexadezimalziffern"});
   } else {
     if (!IsSqlIdentifier(table))
-      Refuse(u"table " + Quoted(table), u"a filter is looked up in a table named by an SQL identifier");
-    if (HasNul(filter)) Refuse(u"filter", u"the CRM reads the statement only up to a NUL character");
+      Refuse(Named(u"table", u"Tabelle", table),
+             {u"a filter is looked up in a table named by an SQL identifier",
+              u"ein Filter wird in einer Tabelle gesucht, deren Name ein SQL-Bezeichner ist"});
+    if (HasNul(filter)) Refuse(filterWhat, kStatementToNul);
     if (HasLineBreak(filter))
-      Refuse(u"filter", u"it is the record list's WHERESTR, and its parameter text is made of lines");
+      Refuse(filterWhat, {u"it is the record list's WHERESTR, and its parameter text is made of lines",
+                          u"er ist der WHERESTR der Datensatzliste, und deren Parametertext besteht aus Zeilen"});
   }
   return link + u"/" + PercentEncode(filter);
 }
 
 std::u16string BuildListLink(std::u16string_view scheme, std::u16string_view table, std::u16string_view condition) {
   std::u16string link = Prefix(scheme, u"list", table);
-  CheckText(u"condition", condition);
-  if (HasLineBreak(condition)) Refuse(u"condition", u"the list component's parameter text is made of lines");
-  if (HasNul(condition)) Refuse(u"condition", u"the CRM reads the condition only up to a NUL character");
+  const Words what = {u"condition", u"Bedingung"};
+  CheckText(what, condition);
+  if (HasLineBreak(condition))
+    Refuse(what, {u"the list component's parameter text is made of lines",
+                  u"der Parametertext der Listenkomponente besteht aus Zeilen"});
+  if (HasNul(condition))
+    Refuse(what, {u"the CRM reads the condition only up to a NUL character",
+                  u"das CRM liest die Bedingung nur bis zu einem NUL-Zeichen"});
   return link + u"/" + PercentEncode(condition);
 }
 
 std::u16string BuildNavigatorLink(std::u16string_view scheme, std::u16string_view navigator,
                                   const std::vector<std::u16string>& views) {
   CheckScheme(scheme);
-  CheckText(u"navigator", navigator);
+  const Words what = {u"navigator", u"Navigator"};
+  CheckText(what, navigator);
   if (IsIdentifierText(navigator)) {
     if (!IsViewIdentifier(navigator))
-      Refuse(u"navigator " + Quoted(navigator),
-             u"a keyword that begins with \"0x\" is taken for a view identifier, and this is none");
-    if (!views.empty()) Refuse(u"views", u"nothing after a view identifier is read");
+      Refuse(Named(u"navigator", u"Navigator", navigator),
+             {u"a keyword that begins with \"0x\" is taken for a view identifier, and this is none",
+              u"ein Schlüsselwort, das mit \"0x\" beginnt, wird als ID einer Ansicht gelesen, und dies ist keine"});
+    if (!views.empty())
+      Refuse({u"views", u"Ansichten"},
+             {u"nothing after a view identifier is read", u"nach der ID einer Ansicht wird nichts mehr gelesen"});
   }
-  if (HasNul(navigator)) Refuse(u"navigator", u"the CRM reads the statement only up to a NUL character");
+  if (HasNul(navigator)) Refuse(what, kStatementToNul);
   std::u16string link(scheme);
   link.append(u"://nav/").append(PercentEncode(navigator));
   for (const std::u16string& view : views) {
-    CheckText(u"view " + Quoted(view), view);
-    if (HasNul(view)) Refuse(u"view", u"the CRM reads the statement only up to a NUL character");
+    CheckText(Named(u"view", u"Ansicht", view), view);
+    if (HasNul(view)) Refuse({u"view", u"Ansicht"}, kStatementToNul);
     link.append(u"/").append(PercentEncode(view));
   }
   return link;

@@ -1,14 +1,28 @@
 // Writing call links: the inverse of the decoding rules of link_format.h and the commands. Each builder
 // returns the link that makes the launcher hand over exactly the given texts, every part encoded for the
-// decodings its command applies; what the format cannot carry is an ELinkError that says which part
-// and why. Pure functions.
+// decodings its command applies; what the format cannot carry is an ELinkEncodingError that says which
+// part and why. Pure functions.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/error.h"
+
 inline constexpr char16_t kDefaultLinkScheme[] = u"tarnvik";
+
+// What the link format cannot carry: the ELinkError's message in English, "table \"A B\": spaces and ...",
+// and the same in German for the workbench page.
+class ELinkEncodingError : public ELinkError {
+ public:
+  ELinkEncodingError(std::u16string english, std::u16string german)
+      : ELinkError(std::move(english)), german_(std::move(german)) {}
+  const std::u16string& German() const { return german_; }
+
+ private:
+  std::u16string german_;
+};
 
 struct LinkItem {
   std::u16string name;

@@ -147,13 +147,18 @@ TEST(BuildLinks, RefuseWhatTheFormatCannotCarry) {
       {[] { return BuildNavigatorLink(u"tarnvik", u"0xSales", {}); }, "view identifier"},
       {[] { return BuildNavigatorLink(u"tarnvik", u"0x0A0B", {u"Region"}); }, "nothing after"},
       {[nul] { return BuildNavigatorLink(u"tarnvik", u"Sales", {nul}); }, "NUL"},
+      {[nul] { return BuildNavigatorLink(u"tarnvik", u"Sa" + nul, {}); }, "NUL"},
+      {[] { return BuildEditLink(u"tarnvik", u"ADDRESS", u"A=1\r\nB=2"); }, "WHERESTR"},
   };
   for (const auto& c : cases) {
     try {
       const std::u16string link = c.build();
       ADD_FAILURE() << "built " << U8(link) << ", expected a refusal naming: " << c.reason;
-    } catch (const ELinkError& error) {
+    } catch (const ELinkEncodingError& error) {
       EXPECT_NE(U8(error.Message()).find(c.reason), std::string::npos) << U8(error.Message());
+      // The workbench's German page says the same in German.
+      EXPECT_FALSE(error.German().empty()) << U8(error.Message());
+      EXPECT_NE(U8(error.German()), U8(error.Message()));
     }
   }
 }

@@ -219,6 +219,12 @@ TEST(LocalizedText, BuildSaysItsVerdictsAndNotesInTheLanguage) {
        "calllink build: the CRM would not receive the texts as given: \"int(4(2))\" reads as a typed value",
        "calllink build: das CRM würde die Texte nicht so erhalten, wie sie angegeben sind: \"int(4(2))\" wird als "
        "typisierter Wert gelesen"},
+      {{u"new", u"A B", u"NAME=x"},
+       kExitFailed,
+       "calllink build: the link format cannot carry this: table \"A B\": spaces and control characters cannot be "
+       "written undecoded",
+       "calllink build: the link format cannot carry this: Tabelle \"A B\": Leerzeichen und Steuerzeichen lassen sich "
+       "nicht undekodiert schreiben"},
       {{u"edit", u"EMAILSTORE", u"0x0A0B"},
        kExitFailed,
        "calllink build: the launcher would not run this link: it shows the box \"Der Aufruf-Link ist ungültig. "

@@ -107,6 +107,10 @@
     ];
     for (const wanted of wantedGerman)
       if (!german.some(message => message.startsWith(wanted))) failures.push({ germanNote: wanted, shown: german });
+    // What the link format cannot carry, in German under the part it concerns.
+    type(byId("target"), "A B");
+    const refusal = "Tabelle \"A B\": Leerzeichen und Steuerzeichen lassen sich nicht undekodiert schreiben";
+    if (byId("notes-target").textContent !== refusal) failures.push({ germanRefusal: byId("notes-target").textContent });
     type(byId("explain-link"), "<tarnvik://new/ADDRESS?NAME=Kurz&amp;CITY=Kiel>.");
     const germanRepair = byId("repair").textContent, germanWarnings = byId("warnings").textContent;
     if (!germanRepair.includes("HTML-Entitäten wie &amp; (der Link wurde aus dem Quelltext einer HTML-Mail kopiert)") ||
