@@ -337,7 +337,7 @@ void CheckTableAndParameterSegment(Collector& out, const Explanation& e) {
     for (std::size_t i = 5; i < e.segments.size(); ++i) ignored += u"/" + e.segments[i];
     out.Add("ignored-segments",
             {u"everything after the parameter segment is ignored: " + Q(ignored),
-             u"alles nach dem Parameterabschnitt wird übergangen: " + Q(ignored)},
+             u"alles nach dem Parameterabschnitt wird ignoriert: " + Q(ignored)},
             {u"inside a value write \"/\" as %2F and \"?\" as %3F",
              u"Schreiben Sie in einem Wert \"/\" als %2F und \"?\" als %3F"});
   }
@@ -402,7 +402,7 @@ void CheckNavigator(Collector& out, const Explanation& e) {
     for (std::size_t i = used; i < e.segments.size(); ++i) ignored += u"/" + e.segments[i];
     out.Add("ignored-segments",
             {u"a view identifier ends the link: " + Q(ignored) + u" is ignored",
-             u"eine Ansicht-ID beendet den Link: " + Q(ignored) + u" wird übergangen"},
+             u"eine Ansicht-ID beendet den Link: " + Q(ignored) + u" wird ignoriert"},
             {u"name the view either by its identifier or by the navigator's path",
              u"Nennen Sie die Ansicht entweder mit ihrer ID oder mit dem Pfad des Navigators"});
   }
