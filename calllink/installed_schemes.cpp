@@ -24,11 +24,14 @@ std::vector<std::u16string> RegisteredSchemes(ClassesStore& user, ClassesStore& 
                                               std::u16string_view launcherPath) {
   std::vector<std::u16string> schemes;
   for (ClassesStore* store : {&user, &machine})
-    if (std::optional<std::u16string> remembered = store->Read(kInstallationKey, kRememberedSchemeName))
-      AddOnce(schemes, *remembered);
+    if (std::optional<std::u16string> remembered = RememberedScheme(*store)) AddOnce(schemes, *remembered);
   for (ClassesStore* store : {&user, &machine})
     if (OwnerOf(ReadSchemeKey(*store, kDefaultScheme), launcherPath) == Owner::kUs) AddOnce(schemes, kDefaultScheme);
   return schemes;
+}
+
+std::optional<std::u16string> RememberedScheme(ClassesStore& store) {
+  return store.Read(kInstallationKey, kRememberedSchemeName);
 }
 
 std::vector<std::u16string> RegisteredSchemesHere() {

@@ -30,7 +30,8 @@ std::u16string KeyOf(std::u16string_view scheme, const ValuePlace& place) {
 
 std::optional<KeptSchemeValues> SchemeValuesToKeep(ClassesStore& store, platform::ClassesHive hive,
                                                    std::u16string_view scheme, std::u16string_view launcherPath) {
-  if (OwnerOf(ReadSchemeKey(store, scheme), launcherPath) != Owner::kAnother) return std::nullopt;
+  if (SchemeProblem(scheme) || OwnerOf(ReadSchemeKey(store, scheme), launcherPath) != Owner::kAnother)
+    return std::nullopt;
   KeptSchemeValues values;
   values.hive = hive;
   values.scheme = std::u16string(scheme);

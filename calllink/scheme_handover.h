@@ -29,7 +29,7 @@ struct KeptSchemeValues {
 };
 
 // What to keep of `scheme` in `store` (the classes of `hive`): none when the key is missing or still
-// the launcher's at `launcherPath`.
+// the launcher's at `launcherPath`, or when `scheme` is no valid scheme (no key's path: "a\..\b").
 std::optional<KeptSchemeValues> SchemeValuesToKeep(ClassesStore& store, platform::ClassesHive hive,
                                                    std::u16string_view scheme, std::u16string_view launcherPath);
 

@@ -67,6 +67,11 @@ TEST(SchemeHandover, KeepsTheValuesOfAKeyAnotherProgramTookAndNothingOfOurs) {
     store.keys = c.keys;
     EXPECT_EQ(SchemeValuesToKeep(store, ClassesHive::kUser, u"crmlink", kLauncher), c.kept);
   }
+  // A SCHEME that is no scheme names no key to keep, whatever is there.
+  FakeClassesStore store(u"HKCU\\Software\\Classes");
+  store.keys = rewritten;
+  store.keys[u"crmlink\\x"] = {};
+  EXPECT_FALSE(SchemeValuesToKeep(store, ClassesHive::kUser, u"crmlink\\x", kLauncher).has_value());
 }
 
 TEST(SchemeHandover, TheKeptValuesPassThroughCustomActionDataWhole) {
