@@ -2,6 +2,8 @@
 // files and no CRM, answered exactly as the console program answers them.
 #pragma once
 
+#include <string_view>
+
 #include "calllink/command.h"
 
 namespace web {
@@ -9,6 +11,10 @@ namespace web {
 // "explain ..." and "build ..." as calllink runs them; "help" lists these two; any other command is a
 // usage error that says the console program has it.
 int RunPageCommand(const calllink::Arguments& arguments, calllink::CommandOutput& output);
+
+// The scheme the installation beside the page registered; from then on explain warns of a link of another
+// scheme. An empty or invalid one: none (no warning).
+void SetRegisteredScheme(std::u16string_view scheme);
 
 // The table of link commands for the page's command list, as JSON:
 // [{"word":"new","input":"items","target":"table","summary":"a new record, prefilled"},...]
