@@ -5,17 +5,15 @@ HTTP (a browser loads ES modules from a server, not from file://), the report re
 Usage: module_test.py MODULE_DIR EXPECTED_JS WORK
 """
 import functools
-import html
 import http.server
 import json
 import os
-import re
 import shutil
 import sys
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_test import chromium  # noqa: E402
+from page_test import element_text  # noqa: E402
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -38,14 +36,13 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     try:
         url = f"http://127.0.0.1:{server.server_address[1]}/module_page.html"
-        result = chromium(work, "--virtual-time-budget=60000", "--dump-dom", url)
+        found, said = element_text(work, url, "test-result")
     finally:
         server.shutdown()
-    found = re.findall(r'<pre id="test-result">([^<]*)</pre>', result.stdout)
-    if not found:
-        print("the page gave no result; chromium said:\n" + result.stderr[-3000:])
+    if found is None:
+        print("the page gave no result; chromium said:\n" + said)
         return 1
-    report = json.loads(html.unescape(found[-1]))
+    report = json.loads(found)
     failures = report["failures"]
     print(f"{report.get('explained')} links explained, {report.get('built')} forms built; {len(failures)} disagree")
     for failure in failures[:20]:

@@ -9,27 +9,124 @@
       the page installed beside the installation's settings (calllink-workbench-settings.js, as the MSI
       writes it), and without them: the scheme it builds and expects
 """
-import html
+import fcntl
 import json
 import os
-import re
+import select
 import shutil
+import signal
 import struct
 import subprocess
 import sys
+import time
 import urllib.parse
 import zlib
 
 
-def chromium(work, *arguments):
+def chromium_command(work, *arguments):
     profile = os.path.join(work, "profile")
     shutil.rmtree(profile, ignore_errors=True)
-    command = [
+    return [
         shutil.which("chromium") or "chromium", "--headless=new", "--no-sandbox", "--disable-gpu",
         "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
         "--disable-default-apps", "--lang=en-US", f"--user-data-dir={profile}", *arguments,
     ]
-    return subprocess.run(command, capture_output=True, text=True, timeout=180, check=False)
+
+
+def chromium(work, *arguments):
+    return subprocess.run(chromium_command(work, *arguments), capture_output=True, text=True, timeout=180,
+                          check=False)
+
+
+class DevTools:
+    """Chromium's DevTools protocol over --remote-debugging-pipe: it reads commands from its descriptor 3
+    and writes answers to its descriptor 4, each a JSON text ended by a NUL."""
+
+    def __init__(self, work):
+        commands_read, self.commands = os.pipe()
+        self.answers, answers_write = os.pipe()
+        # Above 9, so that neither end is already the 3 or 4 bash puts them on (sh takes only one digit).
+        low = (commands_read, answers_write)
+        commands_read, answers_write = (fcntl.fcntl(fd, fcntl.F_DUPFD, 10) for fd in low)
+        for fd in low:
+            os.close(fd)
+        self.stderr = open(os.path.join(work, "chromium.log"), "w+", encoding="utf-8", errors="replace")
+        place = f'exec "$@" 3<&{commands_read} 4>&{answers_write} {commands_read}<&- {answers_write}>&-'
+        self.process = subprocess.Popen(
+            ["bash", "-c", place, "bash", *chromium_command(work, "--remote-debugging-pipe", "about:blank")],
+            stdin=subprocess.DEVNULL, stdout=self.stderr, stderr=self.stderr,
+            pass_fds=(commands_read, answers_write), start_new_session=True)
+        os.close(commands_read)
+        os.close(answers_write)
+        self.buffer = b""
+        self.next_id = 0
+
+    def call(self, method, session=None, deadline=None, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        os.write(self.commands, json.dumps(message).encode() + b"\0")
+        while True:
+            while b"\0" not in self.buffer:
+                if deadline is not None and time.monotonic() > deadline:
+                    raise TimeoutError(method)
+                ready, _, _ = select.select([self.answers], [], [], 1.0)
+                if ready:
+                    chunk = os.read(self.answers, 1 << 16)
+                    if not chunk:
+                        raise EOFError(f"chromium ended during {method}")
+                    self.buffer += chunk
+            text, self.buffer = self.buffer.split(b"\0", 1)
+            answer = json.loads(text)
+            if answer.get("id") == self.next_id:
+                if "error" in answer:
+                    raise RuntimeError(f"{method}: {answer['error']}")
+                return answer["result"]
+
+    def log(self):
+        self.stderr.seek(0)
+        return self.stderr.read()[-3000:]
+
+    def close(self):
+        # The browser's own children (renderer, GPU and zygote processes) go with it.
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        os.close(self.commands)
+        os.close(self.answers)
+        self.stderr.close()
+
+
+def element_text(work, url, element_id, seconds=150):
+    """Opens url and waits, in real time, until the page holds the element; returns its text, or None with
+    what chromium said. The page's own work (compiling its WebAssembly, say) takes what it takes: a
+    virtual time budget would end before it on a busy machine."""
+    tools = DevTools(work)
+    deadline = time.monotonic() + seconds
+    try:
+        target = tools.call("Target.createTarget", deadline=deadline, url="about:blank")["targetId"]
+        session = tools.call("Target.attachToTarget", deadline=deadline, targetId=target, flatten=True)["sessionId"]
+        tools.call("Page.navigate", session, deadline, url=url)
+        wait = ("new Promise(done => { const look = () => { const e = document.getElementById(%s);"
+                " if (e) done(e.textContent); else setTimeout(look, 50); }; look(); })") % json.dumps(element_id)
+        while True:
+            try:
+                result = tools.call("Runtime.evaluate", session, deadline, expression=wait, awaitPromise=True,
+                                    returnByValue=True)
+            except RuntimeError:
+                # The page's context was replaced while the navigation went on: ask the new one.
+                time.sleep(0.1)
+                continue
+            if "exceptionDetails" not in result:
+                return result["result"]["value"], ""
+            time.sleep(0.1)
+    except (TimeoutError, EOFError) as error:
+        return None, f"{error}\n{tools.log()}"
+    finally:
+        tools.close()
 
 
 def agreement(page, expected_js, agreement_js, work):
@@ -44,13 +141,11 @@ def agreement(page, expected_js, agreement_js, work):
     with open(test_page, "w", encoding="utf-8") as target:
         target.write(text[:at] + scripts + text[at:])
     # An address part that is no percent-encoded UTF-8 must not keep the page from becoming ready.
-    result = chromium(work, "--virtual-time-budget=60000", "--dump-dom", "file://" + test_page + "#%E0")
-    # The last one: the test script's own text names the element too.
-    found = re.findall(r'<pre id="test-result">([^<]*)</pre>', result.stdout)
-    if not found:
-        print("the page gave no result; chromium said:\n" + result.stderr[-3000:])
+    found, said = element_text(work, "file://" + test_page + "#%E0", "test-result")
+    if found is None:
+        print("the page gave no result; chromium said:\n" + said)
         return 1
-    report = json.loads(html.unescape(found[-1]))
+    report = json.loads(found)
     failures = report["failures"]
     print(f"{report.get('commands')} commands and {report.get('forms')} forms; {len(failures)} disagree")
     for failure in failures[:20]:
