@@ -241,13 +241,12 @@ def installation(page, check_js, work):
         if settings is not None:
             with open(os.path.join(folder, "calllink-workbench-settings.js"), "w", encoding="utf-8") as target:
                 target.write(settings)
-        result = chromium(work, "--virtual-time-budget=30000", "--dump-dom", "file://" + test_page)
-        found = re.findall(r'<pre id="test-result">([^<]*)</pre>', result.stdout)
-        if not found:
-            print(f"{name}: the page gave no result; chromium said:\n" + result.stderr[-3000:])
+        found, said = element_text(work, "file://" + test_page, "test-result")
+        if found is None:
+            print(f"{name}: the page gave no result; chromium said:\n" + said)
             failed = 1
             continue
-        report = json.loads(html.unescape(found[-1]))
+        report = json.loads(found)
         other = "crmlink" if scheme == "tarnvik" else "tarnvik"
         problems = []
         if report["scheme"] != scheme:
