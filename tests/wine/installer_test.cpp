@@ -479,6 +479,11 @@ TEST_P(InstallerPackageTest, UninstallingLeavesASchemeAnotherProgramTookOverToIt
         << logText.substr(0, 4000);
     EXPECT_NE(logText.find("Software\\Classes\\" + scheme + " was left to the program that took it over"),
               std::string::npos);
+    // The row of the installation's context wrote it back (Wine does not set ALLUSERS for an uninstall).
+    const std::string row = context.empty() ? "RestoreSchemePerUser" : "RestoreSchemePerMachine";
+    const std::string otherRow = context.empty() ? "RestoreSchemePerMachine" : "RestoreSchemePerUser";
+    EXPECT_NE(logText.find(": " + row + "."), std::string::npos) << row;
+    EXPECT_EQ(logText.find(": " + otherRow + "."), std::string::npos) << otherRow;
     Wine({"reg", "delete", key, "/f"});
   }
 }
