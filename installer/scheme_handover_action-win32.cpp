@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "calllink/explanation_text.h"
 #include "calllink/installed_schemes.h"
 #include "calllink/scheme_handover.h"
 #include "installer/msi_session-win32.h"
@@ -51,7 +52,7 @@ extern "C" __declspec(dllexport) UINT __stdcall KeepSchemeOfAnotherProgram(MSIHA
   const std::optional<calllink::KeptSchemeValues> kept = calllink::SchemeValuesToKeep(*store, hive, scheme, launcher);
   if (!kept) return ERROR_SUCCESS;
   Log(install, u"Tarnvik launcher: " + KeyName(*store, scheme) + u" belongs to another program now (it starts " +
-                   (kept->command ? *kept->command : u"no open command") +
+                   (kept->command ? calllink::Plain(*kept->command) : u"no open command") +
                    u"): its values are written back after the package's are removed");
   installer::HandToDeferredAction(install, kRestoreAction, calllink::EncodeKeptSchemeValues(*kept));
   return ERROR_SUCCESS;
@@ -62,7 +63,8 @@ extern "C" __declspec(dllexport) UINT __stdcall RestoreScheme(MSIHANDLE install)
   const std::u16string data = Property(install, L"CustomActionData");
   const std::optional<calllink::KeptSchemeValues> kept = calllink::DecodeKeptSchemeValues(data);
   if (!kept) {
-    if (!data.empty()) Log(install, u"Tarnvik launcher: RestoreScheme was given no scheme's values: " + data);
+    if (!data.empty())
+      Log(install, u"Tarnvik launcher: RestoreScheme was given no scheme's values: " + calllink::Plain(data));
     return ERROR_SUCCESS;
   }
   const auto store = calllink::SystemClassesStore(kept->hive);
