@@ -24,15 +24,18 @@ std::vector<std::u16string> RegisteredSchemes(ClassesStore& user, ClassesStore& 
                                               std::u16string_view launcherPath) {
   std::vector<std::u16string> schemes;
   for (ClassesStore* store : {&user, &machine})
-    if (std::optional<std::u16string> remembered = store->Read(kInstallationKey, kRememberedSchemeName))
-      AddOnce(schemes, *remembered);
+    if (std::optional<std::u16string> remembered = RememberedScheme(*store)) AddOnce(schemes, *remembered);
   // What calllink register remembered, while the scheme's key is still the launcher's.
   for (ClassesStore* store : {&user, &machine})
-    for (const std::u16string& scheme : RememberedSchemes(*store))
+    for (const std::u16string& scheme : SchemesRegisteredByCalllink(*store))
       if (OwnerOf(ReadSchemeKey(*store, scheme), launcherPath) == Owner::kUs) AddOnce(schemes, scheme);
   for (ClassesStore* store : {&user, &machine})
     if (OwnerOf(ReadSchemeKey(*store, kDefaultScheme), launcherPath) == Owner::kUs) AddOnce(schemes, kDefaultScheme);
   return schemes;
+}
+
+std::optional<std::u16string> RememberedScheme(ClassesStore& store) {
+  return store.Read(kInstallationKey, kRememberedSchemeName);
 }
 
 std::vector<std::u16string> RegisteredSchemesHere() {

@@ -2,6 +2,7 @@
 // the first as its default, explain warns of a link of another scheme.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace calllink {
 // Each once, valid ones only; empty where there is no registry.
 std::vector<std::u16string> RegisteredSchemes(ClassesStore& user, ClassesStore& machine,
                                               std::u16string_view launcherPath);
+
+// The scheme an installation remembered in this hive (the package writes it beside the scheme's key,
+// into the same classes); none when there is none.
+std::optional<std::u16string> RememberedScheme(ClassesStore& store);
 
 // RegisteredSchemes of this machine, for the launcher beside calllink.
 std::vector<std::u16string> RegisteredSchemesHere();

@@ -79,7 +79,7 @@ std::unique_ptr<ClassesStore> SystemClassesStore(platform::ClassesHive hive) {
   return std::make_unique<SystemStore>(hive);
 }
 
-std::vector<std::u16string> RememberedSchemes(ClassesStore& store) {
+std::vector<std::u16string> SchemesRegisteredByCalllink(ClassesStore& store) {
   return store.SubkeyNames(kRegisteredSchemesKey);
 }
 

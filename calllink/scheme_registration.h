@@ -44,7 +44,7 @@ std::optional<std::u16string> RegistrationRefusal(ClassesStore& target, ClassesS
 inline constexpr char16_t kRegisteredSchemesKey[] = u"Tarnvik.Launcher\\Registered by calllink";
 
 // The schemes register remembered in `store`, as they were written.
-std::vector<std::u16string> RememberedSchemes(ClassesStore& store);
+std::vector<std::u16string> SchemesRegisteredByCalllink(ClassesStore& store);
 
 // Writes `scheme` into `target` for `launcherPath`: "<scheme>" = "URL:<scheme>" with an empty "URL Protocol"
 // and the marker, DefaultIcon = "<launcher>,0", shell\open\command = "<launcher>" "%1", and remembers it

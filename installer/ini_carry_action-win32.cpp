@@ -3,41 +3,17 @@
 // administrator put beside the old launcher would otherwise stay behind, unread. Run after
 // InstallFinalize: the old product is gone, the new launcher is in place. Moves the file when the new
 // folder has none of its own, and says what it did in the install log; never fails the installation.
-#include <windows.h>
-// After windows.h, and msi.h before msiquery.h, which uses its types.
-#include <msi.h>
-#include <msiquery.h>
-
 #include <string>
 
+#include "installer/msi_session-win32.h"
 #include "platform/os_error.h"
 #include "platform/text.h"
 
 namespace {
 
-std::u16string Property(MSIHANDLE install, const wchar_t* name) {
-  DWORD length = 0;
-  wchar_t none[1] = L"";
-  if (MsiGetPropertyW(install, name, none, &length) != ERROR_MORE_DATA) return {};
-  std::wstring value(length + 1, L'\0');
-  length = static_cast<DWORD>(value.size());
-  if (MsiGetPropertyW(install, name, value.data(), &length) != ERROR_SUCCESS) return {};
-  value.resize(length);
-  return std::u16string(AsU16(value.c_str()), value.size());
-}
-
-// A line in the install log (msiexec /l*v).
-void Log(MSIHANDLE install, const std::u16string& text) {
-  PMSIHANDLE record = MsiCreateRecord(1);
-  MsiRecordSetStringW(record, 0, L"[1]");  // the text is the field's value, so brackets in it stay as they are
-  MsiRecordSetStringW(record, 1, AsWide(text.c_str()));
-  MsiProcessMessage(install, INSTALLMESSAGE_INFO, record);
-}
-
-std::u16string WithSlash(std::u16string folder) {
-  if (!folder.empty() && folder.back() != u'\\') folder += u'\\';
-  return folder;
-}
+using installer::Log;
+using installer::Property;
+using installer::WithSlash;
 
 bool FileExists(const std::u16string& path) {
   const DWORD attributes = GetFileAttributesW(AsWide(path.c_str()));

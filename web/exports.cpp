@@ -57,4 +57,10 @@ EMSCRIPTEN_KEEPALIVE void calllink_set_decimal_separator(int separator) {
   platform::ProcessFormatSettings().decimalSeparator = static_cast<char16_t>(separator);
 }
 
+// The scheme registered where the page is installed (the installation's settings beside it): explain
+// warns of a link of another scheme, as calllink.exe does.
+EMSCRIPTEN_KEEPALIVE void calllink_set_registered_scheme(const char16_t* scheme) {
+  web::SetRegisteredScheme(scheme);
+}
+
 }  // extern "C"

@@ -1,11 +1,17 @@
 #include "web/page_commands.h"
 
 #include <string_view>
+#include <vector>
 
+#include "base/text.h"
+#include "calllink/scheme.h"
 #include "launcher/link_commands.h"
 
 namespace web {
 namespace {
+
+// The installation's scheme, when the page was told one.
+std::vector<std::u16string> registeredSchemes;
 
 std::u16string PageUsage() {
   return u"usage: calllink <command> [arguments]   (in the workbench page: explain and build)\n"
@@ -31,6 +37,11 @@ std::u16string Quoted(std::u16string_view text) {
 
 }  // namespace
 
+void SetRegisteredScheme(std::u16string_view scheme) {
+  registeredSchemes.clear();
+  if (!calllink::SchemeProblem(scheme)) registeredSchemes.push_back(AsciiLower(scheme));
+}
+
 std::u16string LinkCommandsJson() {
   std::u16string out = u"[";
   for (const LinkCommandRow& row : LinkCommandTable()) {
@@ -48,7 +59,10 @@ int RunPageCommand(const calllink::Arguments& arguments, calllink::CommandOutput
   }
   const std::u16string_view word = arguments.front();
   const calllink::Arguments rest(arguments.begin() + 1, arguments.end());
-  if (word == u"explain") return calllink::RunExplainCommand(rest, output, {}, {}, language);
+  if (word == u"explain") {
+    const calllink::SchemeLister lister = [] { return registeredSchemes; };
+    return calllink::RunExplainCommand(rest, output, {}, registeredSchemes.empty() ? nullptr : lister, language);
+  }
   if (word == u"build") return calllink::RunBuildCommand(rest, output, language);
   if (word == u"help" || word == u"--help" || word == u"-h") {
     output.out += PageUsage();

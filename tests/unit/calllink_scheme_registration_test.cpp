@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "calllink/installed_schemes.h"
+#include "tests/support/fake_classes_store.h"
 
 namespace {
 
@@ -17,58 +18,12 @@ using platform::RegistryStatus;
 
 constexpr char16_t kLauncher[] = u"C:\\Program Files\\Tarnvik Launcher\\launcher.exe";
 
-// Class registrations in a map: key (lower case) -> value name -> value. A refusal, once set, answers
-// every change the way a hive the user may not change does.
-class FakeStore : public ClassesStore {
- public:
-  explicit FakeStore(std::u16string name = u"HKLM\\Software\\Classes") : name_(std::move(name)) {}
-  std::u16string Name() const override { return name_; }
-  std::optional<std::u16string> Read(std::u16string_view key, std::u16string_view name) override {
-    auto found = keys.find(AsciiLower(key));
-    if (found == keys.end()) return std::nullopt;
-    auto value = found->second.find(std::u16string(name));
-    if (value == found->second.end()) return std::nullopt;
-    return value->second;
-  }
-  bool KeyExists(std::u16string_view key) override { return keys.contains(AsciiLower(key)); }
-  std::vector<std::u16string> SubkeyNames(std::u16string_view key) override {
-    const std::u16string prefix = AsciiLower(key) + u"\\";
-    std::vector<std::u16string> names;
-    for (const auto& entry : keys)
-      if (entry.first.starts_with(prefix) && entry.first.find(u'\\', prefix.size()) == std::u16string::npos)
-        names.push_back(entry.first.substr(prefix.size()));
-    return names;
-  }
-  RegistryResult Write(std::u16string_view key, std::u16string_view name, std::u16string_view value) override {
-    if (refusal) return *refusal;
-    // Creating a key creates the keys above it.
-    const std::u16string lower = AsciiLower(key);
-    for (std::size_t slash = lower.find(u'\\'); slash != std::u16string::npos; slash = lower.find(u'\\', slash + 1))
-      keys[lower.substr(0, slash)];
-    keys[lower][std::u16string(name)] = std::u16string(value);
-    return {};
-  }
-  RegistryResult DeleteTree(std::u16string_view key) override {
-    const std::u16string lower = AsciiLower(key);
-    if (refusal && KeyExists(lower)) return *refusal;
-    std::erase_if(keys,
-                  [&](const auto& entry) { return entry.first == lower || entry.first.starts_with(lower + u"\\"); });
-    return {};
-  }
-
-  std::map<std::u16string, std::map<std::u16string, std::u16string>> keys;
-  std::optional<RegistryResult> refusal;
-
- private:
-  std::u16string name_;
-};
-
 using Keys = std::map<std::u16string, std::map<std::u16string, std::u16string>>;
 
 // The machine's classes and the user's, as register and unregister see them.
 struct Hives {
-  FakeStore machine{u"HKLM\\Software\\Classes"};
-  FakeStore user{u"HKCU\\Software\\Classes"};
+  FakeClassesStore machine{u"HKLM\\Software\\Classes"};
+  FakeClassesStore user{u"HKCU\\Software\\Classes"};
 };
 
 TEST(RegisterScheme, WritesTheKeysOfAUrlSchemeForTheLauncher) {
@@ -145,12 +100,12 @@ TEST(RegisterScheme, LeavesASchemeOfAnotherProgramInEitherHiveAlone) {
     for (const bool allUsers : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (allUsers ? ", --all-users" : ", per user"));
       Hives hives;
-      FakeStore& holder = c.inMachine ? hives.machine : hives.user;
+      FakeClassesStore& holder = c.inMachine ? hives.machine : hives.user;
       holder.keys[u"zoommtg"][u""] = u"URL:Zoom";
       if (c.command) holder.keys[u"zoommtg\\shell\\open\\command"][u""] = *c.command;
       const Keys machineBefore = hives.machine.keys, userBefore = hives.user.keys;
-      FakeStore& target = allUsers ? hives.machine : hives.user;
-      FakeStore& other = allUsers ? hives.user : hives.machine;
+      FakeClassesStore& target = allUsers ? hives.machine : hives.user;
+      FakeClassesStore& other = allUsers ? hives.user : hives.machine;
       CommandOutput output;
 
       EXPECT_EQ(RegisterScheme(target, other, u"zoommtg", kLauncher, output), kExitFailed);
@@ -268,8 +223,8 @@ TEST(RegisterScheme, RemembersTheSchemeForBuildAndExplainUntilUnregistered) {
   for (const bool allUsers : {false, true}) {
     SCOPED_TRACE(allUsers ? "--all-users" : "per user");
     Hives hives;
-    FakeStore& target = allUsers ? hives.machine : hives.user;
-    FakeStore& other = allUsers ? hives.user : hives.machine;
+    FakeClassesStore& target = allUsers ? hives.machine : hives.user;
+    FakeClassesStore& other = allUsers ? hives.user : hives.machine;
     target.keys[u"tarnvik.launcher"][u"Scheme"] = u"mycrm";  // an MSI's, whose scheme key is gone
     CommandOutput output;
 

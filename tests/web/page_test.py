@@ -5,6 +5,9 @@
       the page's calllink.run and its Build form against the native calllink's outputs
   page_test.py screenshots PAGE WORK_DIR
       one screenshot of each mode, each checked to show more than a blank page
+  page_test.py installation PAGE CHECK_JS WORK_DIR
+      the page installed beside the installation's settings (calllink-workbench-settings.js, as the MSI
+      writes it), and without them: the scheme it builds and expects
 """
 import fcntl
 import json
@@ -212,12 +215,68 @@ def screenshots(page, work):
     return failed
 
 
+# The settings file as the MSI writes it (calllink/workbench_settings.cpp), or none.
+SETTINGS_CASES = [
+    ("installed for crmlink", '// The installation\'s settings\nwindow.calllinkInstallation = {"scheme": "crmlink"};\n',
+     "crmlink"),
+    ("no settings beside the page", None, "tarnvik"),
+    ("settings without a scheme text", "window.calllinkInstallation = {\"scheme\": 42};\n", "tarnvik"),
+]
+
+
+def installation(page, check_js, work):
+    with open(page, encoding="utf-8") as source:
+        text = source.read()
+    with open(check_js, encoding="utf-8") as source:
+        check = "<script>\n" + source.read() + "\n</script>\n"
+    at = text.rindex("</body>")
+    failed = 0
+    for number, (name, settings, scheme) in enumerate(SETTINGS_CASES):
+        folder = os.path.join(work, f"case{number}")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        test_page = os.path.join(folder, "calllink-workbench.html")
+        with open(test_page, "w", encoding="utf-8") as target:
+            target.write(text[:at] + check + text[at:])
+        if settings is not None:
+            with open(os.path.join(folder, "calllink-workbench-settings.js"), "w", encoding="utf-8") as target:
+                target.write(settings)
+        found, said = element_text(work, "file://" + test_page, "test-result")
+        if found is None:
+            print(f"{name}: the page gave no result; chromium said:\n" + said)
+            failed = 1
+            continue
+        report = json.loads(found)
+        other = "crmlink" if scheme == "tarnvik" else "tarnvik"
+        problems = []
+        if report["scheme"] != scheme:
+            problems.append(f"the scheme field holds {report['scheme']!r}, not {scheme!r}")
+        if not report["link"].startswith(scheme + "://"):
+            problems.append(f"the built link {report['link']!r} is not of {scheme}")
+        if not report["changed"].startswith("other://"):
+            problems.append(f"the field changed to other builds {report['changed']!r}")
+        installed = settings is not None and scheme != "tarnvik"
+        if ("scheme-not-registered" in report[other]) != installed:
+            problems.append(f"explain of a {other} link warns {report[other]}")
+        if "scheme-not-registered" in report[scheme]:
+            problems.append(f"explain of a {scheme} link warns {report[scheme]}")
+        if installed and "(registered: crmlink)" not in report["shown"]:
+            problems.append(f"the page's warnings do not name the registered scheme: {report['shown']!r}")
+        print(f"{name}: " + ("; ".join(problems) if problems else f"builds and expects {scheme}"))
+        failed = failed or bool(problems)
+    return 1 if failed else 0
+
+
 def main():
     mode = sys.argv[1]
     if mode == "agreement":
         page, expected_js, agreement_js, work = sys.argv[2:6]
         os.makedirs(work, exist_ok=True)
         return agreement(page, expected_js, agreement_js, work)
+    if mode == "installation":
+        page, check_js, work = sys.argv[2:5]
+        os.makedirs(work, exist_ok=True)
+        return installation(page, check_js, work)
     page, work = sys.argv[2:4]
     os.makedirs(work, exist_ok=True)
     return screenshots(page, work)

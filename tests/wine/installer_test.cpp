@@ -43,6 +43,8 @@ namespace fs = std::filesystem;
 constexpr char kRecordNotFound[] =
     "Der Datensatz konnte nicht gefunden werden oder Sie verfügen nicht über ausreichend Rechte.";
 constexpr char kInstallFolder[] = "Tarnvik Launcher";
+// Beside the workbench page: the installation's scheme, which the page takes as its default.
+constexpr char kWorkbenchSettings[] = "calllink-workbench-settings.js";
 using wine::Wine;
 
 // One of the two packages, and where it installs per machine.
@@ -235,6 +237,10 @@ TEST_P(InstallerPackageTest, InstalledPerMachineClickedLinksStartTheLauncherAndU
        {"launcher.exe", "calllink.exe", "calllink-workbench.html", "launcher.ini.sample", "docs/links.md"})
     EXPECT_TRUE(fs::exists(folder / file)) << file;
   EXPECT_FALSE(fs::exists(folder / "launcher.ini")) << "the user's INI is never installed";
+  EXPECT_NE(
+      ReadText(folder / kWorkbenchSettings).find("window.calllinkInstallation = {\"scheme\": \"" + scheme + "\"};"),
+      std::string::npos)
+      << ReadText(folder / kWorkbenchSettings);
   for (const std::string other : {"Program Files", "Program Files (x86)"}) {
     if (other != package_.programFiles) {
       EXPECT_FALSE(fs::exists(DriveC() / other / kInstallFolder / "launcher.exe")) << other;
@@ -313,7 +319,7 @@ TEST_P(InstallerPackageTest, InstalledPerMachineClickedLinksStartTheLauncherAndU
   // Without SCHEME: the installation remembered which key is its own.
   const ProcessResult uninstall = Msiexec("/x", {}, MsiPath(package_));
   ASSERT_EQ(uninstall.exitCode, 0) << uninstall.stdoutText << uninstall.stderrText;
-  for (const char* file : {"launcher.exe", "calllink.exe", "launcher.ini.sample", "docs"})
+  for (const char* file : {"launcher.exe", "calllink.exe", "launcher.ini.sample", "docs", kWorkbenchSettings})
     EXPECT_FALSE(fs::exists(folder / file)) << file;
   EXPECT_TRUE(fs::exists(folder / "launcher.ini")) << "the user's INI stays";
   EXPECT_FALSE(KeyExists(classes));
@@ -419,11 +425,67 @@ TEST_P(InstallerPackageTest, InstalledPerUserTheFilesAndKeysAreTheUsers) {
   EXPECT_EQ(RegistryValue("HKCR\\" + scheme + "\\shell\\open\\command"), "\"" + launcher + "\" \"%1\"");
   EXPECT_EQ(RegistryValue("HKCR\\" + scheme, "URL Protocol"), "");
 
+  // The workbench beside calllink takes the installation's scheme; a repair writes it again.
+  const std::string settings = "window.calllinkInstallation = {\"scheme\": \"" + scheme + "\"};";
+  EXPECT_NE(ReadText(*folder / kWorkbenchSettings).find(settings), std::string::npos)
+      << ReadText(*folder / kWorkbenchSettings);
+  std::ofstream(*folder / kWorkbenchSettings, std::ios::binary) << "broken";
+  // A repair in its property form: Wine's msiexec answers "/fa <package>" with 1605 (unknown product).
+  const ProcessResult repair = Msiexec("/i", {"REINSTALL=ALL", "REINSTALLMODE=amus"}, MsiPath(package_));
+  EXPECT_EQ(repair.exitCode, 0) << repair.stdoutText << repair.stderrText;
+  EXPECT_NE(ReadText(*folder / kWorkbenchSettings).find(settings), std::string::npos)
+      << ReadText(*folder / kWorkbenchSettings);
+
   const ProcessResult uninstall = Msiexec("/x", {}, MsiPath(package_));
   ASSERT_EQ(uninstall.exitCode, 0) << uninstall.stdoutText << uninstall.stderrText;
   EXPECT_FALSE(fs::exists(*folder / "launcher.exe"));
+  EXPECT_FALSE(fs::exists(*folder / kWorkbenchSettings));
   EXPECT_FALSE(KeyExists("HKCR\\" + scheme));
   EXPECT_FALSE(KeyExists("HKCR\\Tarnvik.Launcher"));
+}
+
+// Another program rewrote the scheme's open command after the installation (its installer writing over
+// ours, the marker left as it was): uninstalling leaves that program's command, URL Protocol and the
+// rest of the key to it and removes only what is the launcher's alone, the marker and the installation's
+// key. Per user with both packages; per machine with the x64 one. Wine puts a per-user installation's
+// keys where HKCR puts new keys, so the key is read and rewritten through HKCR.
+TEST_P(InstallerPackageTest, UninstallingLeavesASchemeAnotherProgramTookOverToIt) {
+  const std::string scheme = "tarnviktaken";
+  const std::string key = "HKCR\\" + scheme;
+  const std::string zoom = "\"C:\\Zoom\\Zoom.exe\" --url=\"%1\"";
+  std::vector<std::vector<std::string>> contexts = {{}};
+  if (package_.arch == "x64") contexts.push_back({"ALLUSERS=1"});
+  for (const std::vector<std::string>& context : contexts) {
+    SCOPED_TRACE(context.empty() ? "per user" : "per machine");
+    std::vector<std::string> properties = context;
+    properties.push_back("SCHEME=" + scheme);
+    ProcessResult result = Msiexec("/i", properties, MsiPath(package_));
+    ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+    ASSERT_TRUE(RegistryValue(key, "Tarnvik.Launcher").has_value());
+    ASSERT_EQ(Wine({"reg", "add", key + "\\shell\\open\\command", "/ve", "/d", zoom, "/f"}).exitCode, 0);
+
+    const fs::path log = root_ / "uninstall.log";
+    result = Msiexec("/x", {"/l*v", wine::WindowsPath(log)}, MsiPath(package_));
+    ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+    EXPECT_EQ(RegistryValue(key + "\\shell\\open\\command"), zoom);
+    EXPECT_EQ(RegistryValue(key, "URL Protocol"), "");
+    EXPECT_EQ(RegistryValue(key), "URL:" + scheme);
+    EXPECT_EQ(RegistryValue(key, "Tarnvik.Launcher"), std::nullopt) << "the marker is the launcher's";
+    EXPECT_FALSE(KeyExists("HKCR\\Tarnvik.Launcher"));
+    std::string logText = ReadText(log);
+    std::erase(logText, '\0');
+    EXPECT_NE(logText.find("Software\\Classes\\" + scheme + " belongs to another program now (it starts " + zoom),
+              std::string::npos)
+        << logText.substr(0, 4000);
+    EXPECT_NE(logText.find("Software\\Classes\\" + scheme + " was left to the program that took it over"),
+              std::string::npos);
+    // The row of the installation's context wrote it back (Wine does not set ALLUSERS for an uninstall).
+    const std::string row = context.empty() ? "RestoreSchemePerUser" : "RestoreSchemePerMachine";
+    const std::string otherRow = context.empty() ? "RestoreSchemePerMachine" : "RestoreSchemePerUser";
+    EXPECT_NE(logText.find(": " + row + "."), std::string::npos) << row;
+    EXPECT_EQ(logText.find(": " + otherRow + "."), std::string::npos) << otherRow;
+    Wine({"reg", "delete", key, "/f"});
+  }
 }
 
 // A newer version of the package, made from the same source and files as the build's.
@@ -457,6 +519,8 @@ TEST_F(InstallerTest, ANewerVersionReplacesTheOlderOneAndKeepsItsScheme) {
   EXPECT_EQ(RegistryValue(command), "\"C:\\Program Files\\" + std::string(kInstallFolder) + "\\launcher.exe\" \"%1\"");
   EXPECT_TRUE(fs::exists(folder / "launcher.exe"));
   EXPECT_EQ(ReadText(folder / "launcher.ini"), "[Logging]\r\nLevel=DEBUG\r\n");
+  EXPECT_NE(ReadText(folder / kWorkbenchSettings).find("{\"scheme\": \"" + scheme + "\"}"), std::string::npos)
+      << ReadText(folder / kWorkbenchSettings);
   // One product left, the newer one.
   EXPECT_FALSE(ProductInstalled(MsiPath(), "x64"));
   EXPECT_TRUE(ProductInstalled(newer, "x64"));
@@ -464,8 +528,49 @@ TEST_F(InstallerTest, ANewerVersionReplacesTheOlderOneAndKeepsItsScheme) {
   result = Msiexec("/x", {}, newer);
   EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
   EXPECT_FALSE(fs::exists(folder / "launcher.exe"));
+  EXPECT_FALSE(fs::exists(folder / kWorkbenchSettings));
   EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\" + scheme));
   fs::remove(folder / "launcher.ini");
+}
+
+// An upgrade never takes over a scheme another program took: the newer package refuses it before the
+// older one is removed. Given another scheme, the upgrade goes on, and the removal of the older product
+// (an uninstallation of it) leaves the taken scheme to the other program.
+TEST_F(InstallerTest, AnUpgradeLeavesASchemeAnotherProgramTookOverToIt) {
+  const std::string taken = "tarnviktakenup", fresh = "tarnviknewup";
+  const std::string key = "HKLM\\Software\\Classes\\" + taken;
+  const std::string zoom = "\"C:\\Zoom\\Zoom.exe\" \"%1\"";
+  const fs::path newer = NewerMsi(root_);
+  ASSERT_TRUE(fs::exists(newer));
+  ProcessResult result = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + taken});
+  ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  ASSERT_EQ(Wine({"reg", "add", key + "\\shell\\open\\command", "/ve", "/d", zoom, "/f"}).exitCode, 0);
+  const std::string before = Export(key, root_);
+
+  const fs::path log = root_ / "refused.log";
+  result = Msiexec("/i", {"ALLUSERS=1", "/l*v", wine::WindowsPath(log)}, newer);
+  EXPECT_NE(result.exitCode, 0) << "the upgrade took " << taken;
+  std::string logText = ReadText(log);
+  std::erase(logText, '\0');
+  EXPECT_NE(logText.find("cannot be installed for the scheme SCHEME=" + taken), std::string::npos)
+      << logText.substr(0, 4000);
+  EXPECT_EQ(Export(key, root_), before);
+  EXPECT_TRUE(ProductInstalled(MsiPath(), "x64"));
+
+  result = Msiexec("/i", {"ALLUSERS=1", "SCHEME=" + fresh}, newer);
+  ASSERT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_FALSE(ProductInstalled(MsiPath(), "x64"));
+  EXPECT_EQ(RegistryValue(key + "\\shell\\open\\command"), zoom);
+  EXPECT_EQ(RegistryValue(key, "URL Protocol"), "");
+  EXPECT_EQ(RegistryValue(key, "Tarnvik.Launcher"), std::nullopt);
+  EXPECT_EQ(RegistryValue("HKLM\\Software\\Classes\\" + fresh + "\\shell\\open\\command"),
+            "\"C:\\Program Files\\" + std::string(kInstallFolder) + "\\launcher.exe\" \"%1\"");
+
+  result = Msiexec("/x", {}, newer);
+  EXPECT_EQ(result.exitCode, 0) << result.stdoutText << result.stderrText;
+  EXPECT_FALSE(KeyExists("HKLM\\Software\\Classes\\" + fresh));
+  EXPECT_EQ(RegistryValue(key + "\\shell\\open\\command"), zoom);
+  Wine({"reg", "delete", key, "/f"});
 }
 
 // ---------------------------------------------------------------- Group Policy
@@ -902,6 +1007,46 @@ TEST_P(PackageTablesTest, ItsTablesMakeAPerUserInstallationUnlessAllUsersIsGiven
       EXPECT_LT(at["CheckScheme"], at["InstallValidate"]);
       ASSERT_TRUE(at.count("CarryIniOver"));
       EXPECT_GT(at["CarryIniOver"], at["InstallFinalize"]);
+      // An upgrade removes the older product before it installs anything.
+      ASSERT_TRUE(at.count("RemoveExistingProducts"));
+      EXPECT_LT(at["InstallValidate"], at["RemoveExistingProducts"]);
+      EXPECT_LT(at["RemoveExistingProducts"], at["InstallInitialize"]);
+      // The immediate halves before InstallInitialize; the values of a taken-over scheme written back
+      // after the package's are removed; the workbench's settings removed before the files (so that the
+      // folder can go) and written after them.
+      for (const char* immediate : {"KeepSchemeOfAnotherProgram", "ScheduleWorkbenchSettings"}) {
+        ASSERT_TRUE(at.count(immediate)) << immediate;
+        EXPECT_LT(at["InstallValidate"], at[immediate]) << immediate;
+        EXPECT_LT(at[immediate], at["InstallInitialize"]) << immediate;
+      }
+      for (const std::string context : {"PerUser", "PerMachine"}) {
+        SCOPED_TRACE(context);
+        ASSERT_TRUE(at.count("RestoreScheme" + context) && at.count("RemoveWorkbenchSettings" + context) &&
+                    at.count("WriteWorkbenchSettings" + context));
+        EXPECT_GT(at["RestoreScheme" + context], at["RemoveRegistryValues"]);
+        EXPECT_LT(at["RemoveWorkbenchSettings" + context], at["RemoveFiles"]);
+        EXPECT_GT(at["WriteWorkbenchSettings" + context], at["InstallFiles"]);
+      }
+    }
+  }
+  EXPECT_NE(sequence.find("KeepSchemeOfAnotherProgram\tREMOVE~=\"ALL\"\t"), std::string::npos) << sequence;
+
+  // Deferred (1024), each row in its context: per machine without impersonation (2048), per user as the
+  // user; run only when the immediate half gave the row its data; never failing the installation (64).
+  for (const char* deferred : {"RestoreScheme", "WriteWorkbenchSettings", "RemoveWorkbenchSettings"}) {
+    for (const std::string context : {"PerUser", "PerMachine"}) {
+      const std::string row = deferred + context;
+      SCOPED_TRACE(row);
+      const std::size_t at = actions.find("\n" + row + "\t");
+      ASSERT_NE(at, std::string::npos) << actions;
+      const int type = std::stoi(actions.substr(at + row.size() + 2));
+      EXPECT_EQ(type & 1024, 1024);
+      EXPECT_EQ(type & 2048, context == "PerMachine" ? 2048 : 0);
+      EXPECT_EQ(type & 64, 64);
+      EXPECT_NE(actions.find("\n" + row + "\t" + std::to_string(type) + "\tSchemeCheck\t" + deferred + "\t"),
+                std::string::npos)
+          << actions;
+      EXPECT_NE(sequence.find("\n" + row + "\t" + row + "\t"), std::string::npos) << sequence;
     }
   }
 }
