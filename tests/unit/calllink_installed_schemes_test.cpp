@@ -7,41 +7,13 @@
 
 #include "base/text.h"
 #include "calllink/scheme_warning.h"
+#include "tests/support/fake_classes_store.h"
 
 namespace {
 
 using namespace calllink;
 
 constexpr char16_t kLauncher[] = u"C:\\Program Files\\Tarnvik Launcher\\launcher.exe";
-
-// One hive's class registrations: key (lower case) -> value name -> value; read only.
-class Hive : public ClassesStore {
- public:
-  std::map<std::u16string, std::map<std::u16string, std::u16string>> keys;
-  std::u16string Name() const override { return u"HKCR"; }
-  std::optional<std::u16string> Read(std::u16string_view key, std::u16string_view name) override {
-    const auto found = keys.find(AsciiLower(key));
-    if (found == keys.end()) return std::nullopt;
-    const auto value = found->second.find(std::u16string(name));
-    if (value == found->second.end()) return std::nullopt;
-    return value->second;
-  }
-  bool KeyExists(std::u16string_view key) override { return keys.contains(AsciiLower(key)); }
-  std::vector<std::u16string> SubkeyNames(std::u16string_view key) override {
-    const std::u16string prefix = AsciiLower(key) + u"\\";
-    std::vector<std::u16string> names;
-    for (const auto& entry : keys)
-      if (entry.first.starts_with(prefix) && entry.first.find(u'\\', prefix.size()) == std::u16string::npos)
-        names.push_back(entry.first.substr(prefix.size()));
-    return names;
-  }
-  platform::RegistryResult Write(std::u16string_view, std::u16string_view, std::u16string_view) override {
-    return {platform::RegistryStatus::kAccessDenied, u"read only"};
-  }
-  platform::RegistryResult DeleteTree(std::u16string_view) override {
-    return {platform::RegistryStatus::kAccessDenied, u"read only"};
-  }
-};
 
 std::string Joined(const std::vector<std::u16string>& schemes) {
   std::string out;
@@ -101,7 +73,9 @@ TEST(InstalledSchemes, AreWhatTheInstallationsRememberedAndTheDefaultWhereItIsTh
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Hive user, machine;
+    FakeClassesStore user(u"HKCU\\Software\\Classes"), machine;
+    // Finding the schemes only reads: both stores refuse every change.
+    user.refusal = machine.refusal = platform::RegistryResult{platform::RegistryStatus::kAccessDenied, u"read only"};
     user.keys = c.user;
     machine.keys = c.machine;
     const std::vector<std::u16string> schemes = RegisteredSchemes(user, machine, kLauncher);
