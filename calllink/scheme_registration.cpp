@@ -11,10 +11,6 @@ std::u16string CommandKey(std::u16string_view scheme) {
   return std::u16string(scheme) + u"\\shell\\open\\command";
 }
 
-std::u16string KeyName(const ClassesStore& store, std::u16string_view scheme) {
-  return store.Name() + u"\\" + std::u16string(scheme);
-}
-
 class SystemStore : public ClassesStore {
  public:
   explicit SystemStore(platform::ClassesHive hive) : hive_(hive) {}
@@ -56,7 +52,7 @@ bool IsMachineWide(const ClassesStore& store) {
 // The failure of a registry change, said so that the reader knows what to do.
 int Failed(const ClassesStore& store, std::u16string_view scheme, const platform::RegistryResult& result,
            CommandOutput& output) {
-  output.err += u"calllink: cannot change " + KeyName(store, scheme) + u": " + Plain(result.message) + u"\n";
+  output.err += u"calllink: cannot change " + SchemeKeyName(store, scheme) + u": " + Plain(result.message) + u"\n";
   if (result.status == platform::RegistryStatus::kAccessDenied) {
     output.err += IsMachineWide(store)
                       ? u"Registering for all users (--all-users) needs an administrator: run calllink from a command "
@@ -69,7 +65,7 @@ int Failed(const ClassesStore& store, std::u16string_view scheme, const platform
 
 // "HKLM\Software\Classes\zoommtg belongs to another program (it starts "C:\Zoom\Zoom.exe" "%1")".
 std::u16string AnotherProgramsKey(const ClassesStore& store, std::u16string_view scheme, const SchemeKey& key) {
-  return KeyName(store, scheme) + u" belongs to another program" +
+  return SchemeKeyName(store, scheme) + u" belongs to another program" +
          (key.command ? u" (it starts " + Plain(*key.command) + u")" : u" (it has no open command of the launcher)");
 }
 
@@ -81,6 +77,10 @@ std::unique_ptr<ClassesStore> SystemClassesStore(platform::ClassesHive hive) {
 
 std::vector<std::u16string> SchemesRegisteredByCalllink(ClassesStore& store) {
   return store.SubkeyNames(kRegisteredSchemesKey);
+}
+
+std::u16string SchemeKeyName(const ClassesStore& store, std::u16string_view scheme) {
+  return store.Name() + u"\\" + std::u16string(scheme);
 }
 
 SchemeKey ReadSchemeKey(ClassesStore& store, std::u16string_view scheme) {
@@ -135,7 +135,7 @@ int RegisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_vie
     }
   }
   output.out += u"Registered " + key + u": links such as " + key + u"://edit/ADDRESS/0x... now start\n  " +
-                LauncherOpenCommand(launcherPath) + u"\n  (" + KeyName(target, scheme) + u")\n";
+                LauncherOpenCommand(launcherPath) + u"\n  (" + SchemeKeyName(target, scheme) + u")\n";
   return kExitOk;
 }
 
@@ -148,7 +148,9 @@ int UnregisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_v
   if (owner == Owner::kNobody) Forget(target, scheme);
   int exitCode = kExitOk;
   switch (owner) {
-    case Owner::kNobody: output.out += u"Nothing to remove: " + KeyName(target, scheme) + u" does not exist.\n"; break;
+    case Owner::kNobody:
+      output.out += u"Nothing to remove: " + SchemeKeyName(target, scheme) + u" does not exist.\n";
+      break;
     case Owner::kAnother:
       output.err += u"calllink unregister: " + AnotherProgramsKey(target, scheme, key) + u"; it was left alone.\n";
       exitCode = kExitFailed;
@@ -157,7 +159,7 @@ int UnregisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_v
       const platform::RegistryResult result = target.DeleteTree(scheme);
       if (result.status != platform::RegistryStatus::kOk) return Failed(target, scheme, result, output);
       Forget(target, scheme);
-      output.out += u"Removed " + KeyName(target, scheme) + u": " + std::u16string(scheme) +
+      output.out += u"Removed " + SchemeKeyName(target, scheme) + u": " + std::u16string(scheme) +
                     u": links no longer start the launcher from there.\n";
       break;
     }
@@ -168,8 +170,9 @@ int UnregisterScheme(ClassesStore& target, ClassesStore& other, std::u16string_v
     case Owner::kNobody: break;
     case Owner::kAnother: output.out += u"Left alone: " + AnotherProgramsKey(other, scheme, otherKey) + u".\n"; break;
     case Owner::kUs:
-      output.out += u"Left alone: " + KeyName(other, scheme) + u" starts the launcher too; remove it with calllink " +
-                    u"unregister --scheme " + std::u16string(scheme) +
+      output.out += u"Left alone: " + SchemeKeyName(other, scheme) +
+                    u" starts the launcher too; remove it with calllink " + u"unregister --scheme " +
+                    std::u16string(scheme) +
                     (IsMachineWide(other) ? u" --all-users (as administrator)" : u" (without --all-users)") + u".\n";
       break;
   }

@@ -29,6 +29,9 @@ class ClassesStore {
 
 std::unique_ptr<ClassesStore> SystemClassesStore(platform::ClassesHive hive);
 
+// The scheme's key as people read it: "HKCU\Software\Classes\tarnvik".
+std::u16string SchemeKeyName(const ClassesStore& store, std::u16string_view scheme);
+
 SchemeKey ReadSchemeKey(ClassesStore& store, std::u16string_view scheme);
 
 // Why the launcher at `launcherPath` may not take `scheme`, or none when it may: a refused name (see

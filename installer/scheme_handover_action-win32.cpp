@@ -21,10 +21,6 @@ using installer::Property;
 
 constexpr char16_t kRestoreAction[] = u"RestoreScheme";
 
-std::u16string KeyName(const calllink::ClassesStore& store, std::u16string_view scheme) {
-  return store.Name() + u"\\" + std::u16string(scheme);
-}
-
 // The classes the package's Registry table wrote to: the installation's context's (HKCU\Software\Classes
 // per user, HKLM's per machine), unless only the other hive remembers this installation's scheme: Wine
 // writes a per-user installation's keys into HKLM\Software\Classes where HKCU has no such key yet.
@@ -51,7 +47,8 @@ extern "C" __declspec(dllexport) UINT __stdcall KeepSchemeOfAnotherProgram(MSIHA
   const auto store = calllink::SystemClassesStore(hive);
   const std::optional<calllink::KeptSchemeValues> kept = calllink::SchemeValuesToKeep(*store, hive, scheme, launcher);
   if (!kept) return ERROR_SUCCESS;
-  Log(install, u"Tarnvik launcher: " + KeyName(*store, scheme) + u" belongs to another program now (it starts " +
+  Log(install, u"Tarnvik launcher: " + calllink::SchemeKeyName(*store, scheme) +
+                   u" belongs to another program now (it starts " +
                    (kept->command ? calllink::Plain(*kept->command) : u"no open command") +
                    u"): its values are written back after the package's are removed");
   installer::HandToDeferredAction(install, kRestoreAction, calllink::EncodeKeptSchemeValues(*kept));
@@ -70,7 +67,8 @@ extern "C" __declspec(dllexport) UINT __stdcall RestoreScheme(MSIHANDLE install)
   const auto store = calllink::SystemClassesStore(kept->hive);
   const std::vector<std::u16string> failures = calllink::RestoreSchemeValues(*store, *kept);
   if (failures.empty()) {
-    Log(install, u"Tarnvik launcher: " + KeyName(*store, kept->scheme) + u" was left to the program that took it over");
+    Log(install, u"Tarnvik launcher: " + calllink::SchemeKeyName(*store, kept->scheme) +
+                     u" was left to the program that took it over");
     return ERROR_SUCCESS;
   }
   for (const std::u16string& failure : failures)

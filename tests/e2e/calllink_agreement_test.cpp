@@ -23,7 +23,7 @@ struct Calllink {
 };
 
 Calllink RunCalllink(std::vector<std::string> arguments) {
-  ProcessSpec command;
+  ProcessCommand command;
   command.program = CALLLINK_BINARY;
   command.arguments = std::move(arguments);
   command.environment["LC_ALL"] = "C.UTF-8";

@@ -57,12 +57,12 @@ class UserStartedCrm {
     program_ = session.crmServerProgram;
     environment_ = session.environment;
     environment_.merge(RefcrmVariables(wine::WindowsPath(database), wine::WindowsPath(journal), faults));
-    ProcessSpec spec;
-    spec.program = wine::WineProgram();
-    spec.arguments = {wine::WindowsPath(program_)};
-    spec.environment = environment_;
-    spec.timeout = std::chrono::minutes(5);
-    server_.emplace(spec);
+    ProcessCommand serverCommand;
+    serverCommand.program = wine::WineProgram();
+    serverCommand.arguments = {wine::WindowsPath(program_)};
+    serverCommand.environment = environment_;
+    serverCommand.timeout = std::chrono::minutes(5);
+    server_.emplace(serverCommand);
     // Clients join once it has registered its class, which its first journal line says.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (ReadJournal(journal).servers.empty() && std::chrono::steady_clock::now() < deadline)
@@ -71,7 +71,7 @@ class UserStartedCrm {
   }
   ~UserStartedCrm() {
     if (!server_) return;
-    ProcessSpec quit;
+    ProcessCommand quit;
     quit.program = wine::WineProgram();
     quit.arguments = {wine::WindowsPath(program_), "/quit"};
     quit.environment = environment_;

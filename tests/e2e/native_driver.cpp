@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 // Launches may run on several threads at once (the load test). A program started while another thread
 // has a launcher copy open for writing would inherit that descriptor and make starting the copy fail
 // ("text file busy"): copying and starting happen one at a time.
-Process StartAfterCopy(const fs::path& launcher, const LaunchRequest& request, const ProcessSpec& command) {
+Process StartAfterCopy(const fs::path& launcher, const LaunchRequest& request, const ProcessCommand& command) {
   static std::mutex copying;
   std::lock_guard<std::mutex> lock(copying);
   fs::copy_file(LAUNCHER_BINARY, launcher, fs::copy_options::overwrite_existing);
@@ -28,7 +28,7 @@ class NativeDriver : public LauncherDriver {
   LaunchResult Launch(const LaunchRequest& request) override {
     const fs::path launcher = request.caseDir / "launcher";
 
-    ProcessSpec command;
+    ProcessCommand command;
     command.program = launcher;
     if (request.link) command.arguments.push_back(*request.link);
     command.arguments.insert(command.arguments.end(), request.extraArguments.begin(), request.extraArguments.end());

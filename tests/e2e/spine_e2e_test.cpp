@@ -39,8 +39,8 @@ class SpineTest : public testing::Test {
 
   void WriteIni(const std::string& text) { std::ofstream(dir_ / "launcher.ini", std::ios::binary) << text; }
 
-  ProcessSpec Command(std::optional<std::string> link) const {
-    ProcessSpec command;
+  ProcessCommand Command(std::optional<std::string> link) const {
+    ProcessCommand command;
     command.program = launcher_;
     if (link) command.arguments.push_back(*link);
     command.environment["LC_ALL"] = "C.UTF-8";
@@ -48,7 +48,7 @@ class SpineTest : public testing::Test {
     return command;
   }
   ProcessResult Run(std::optional<std::string> link, const std::map<std::string, std::string>& environment = {}) {
-    ProcessSpec command = Command(std::move(link));
+    ProcessCommand command = Command(std::move(link));
     command.environment.insert(environment.begin(), environment.end());
     return RunProcess(command);
   }

@@ -337,7 +337,7 @@ RunResult RunWatchedIn(const Session& session, const Run& run) {
     for (const std::string& argument : run.arguments) commandLine += " " + QuoteArgument(argument);
   }
 
-  ProcessSpec command;
+  ProcessCommand command;
   command.program = FindOnPath("wine");
   command.arguments = {WindowsPath(session.windowsBuildDir / "tools" / "box_watcher.exe"), "--timeout",
                        std::to_string(run.timeoutSeconds > 0 ? run.timeoutSeconds : kWatcherTimeoutSeconds)};

@@ -20,7 +20,7 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
-std::vector<std::string> ChildEnvironment(const ProcessSpec& command) {
+std::vector<std::string> ChildEnvironment(const ProcessCommand& command) {
   std::set<std::string> skipped(command.removedEnvironment.begin(), command.removedEnvironment.end());
   for (const auto& [name, value] : command.environment) skipped.insert(name);
   std::vector<std::string> result;
@@ -41,7 +41,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-Process::Process(const ProcessSpec& command) : timeout_(command.timeout), started_(std::chrono::steady_clock::now()) {
+Process::Process(const ProcessCommand& command)
+    : timeout_(command.timeout), started_(std::chrono::steady_clock::now()) {
   // Everything the child needs is prepared before fork: after it, only async-signal-safe calls.
   std::vector<std::string> argv{command.program.string()};
   argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
@@ -151,6 +152,6 @@ ProcessResult Process::Wait() {
   return result;
 }
 
-ProcessResult RunProcess(const ProcessSpec& command) {
+ProcessResult RunProcess(const ProcessCommand& command) {
   return Process(command).Wait();
 }

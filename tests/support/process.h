@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct ProcessSpec {
+struct ProcessCommand {
   std::filesystem::path program;
   std::vector<std::string> arguments;              // argv[1] on
   std::map<std::string, std::string> environment;  // added to (or replacing in) this process's environment
@@ -34,7 +34,7 @@ struct ProcessResult {
 // wait for each).
 class Process {
  public:
-  explicit Process(const ProcessSpec& command);
+  explicit Process(const ProcessCommand& command);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -52,4 +52,4 @@ class Process {
   std::string startError_;
 };
 
-ProcessResult RunProcess(const ProcessSpec& command);
+ProcessResult RunProcess(const ProcessCommand& command);

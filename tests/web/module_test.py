@@ -13,7 +13,7 @@ import sys
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_test import element_text  # noqa: E402
+from page_test import page_report  # noqa: E402
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -36,13 +36,11 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     try:
         url = f"http://127.0.0.1:{server.server_address[1]}/module_page.html"
-        found, said = element_text(work, url, "test-result")
+        report = page_report(work, url)
     finally:
         server.shutdown()
-    if found is None:
-        print("the page gave no result; chromium said:\n" + said)
+    if report is None:
         return 1
-    report = json.loads(found)
     failures = report["failures"]
     print(f"{report.get('explained')} links explained, {report.get('built')} forms built; {len(failures)} disagree")
     for failure in failures[:20]:

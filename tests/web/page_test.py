@@ -129,23 +129,35 @@ def element_text(work, url, element_id, seconds=150):
         tools.close()
 
 
-def agreement(page, expected_js, agreement_js, work):
+def write_page_with_scripts(page, scripts, test_page):
+    """The page with each script file inlined before its </body>, where it runs after the page's own."""
     with open(page, encoding="utf-8") as source:
         text = source.read()
-    scripts = ""
-    for path in (expected_js, agreement_js):
+    inlined = ""
+    for path in scripts:
         with open(path, encoding="utf-8") as source:
-            scripts += "<script>\n" + source.read() + "\n</script>\n"
+            inlined += "<script>\n" + source.read() + "\n</script>\n"
     at = text.rindex("</body>")
-    test_page = os.path.join(work, "agreement.html")
     with open(test_page, "w", encoding="utf-8") as target:
-        target.write(text[:at] + scripts + text[at:])
-    # An address part that is no percent-encoded UTF-8 must not keep the page from becoming ready.
-    found, said = element_text(work, "file://" + test_page + "#%E0", "test-result")
+        target.write(text[:at] + inlined + text[at:])
+
+
+def page_report(work, url, name=""):
+    """The JSON a test script leaves in the page's "test-result" element, or None, said why."""
+    found, said = element_text(work, url, "test-result")
     if found is None:
-        print("the page gave no result; chromium said:\n" + said)
+        print(f"{name}the page gave no result; chromium said:\n" + said)
+        return None
+    return json.loads(found)
+
+
+def agreement(page, expected_js, agreement_js, work):
+    test_page = os.path.join(work, "agreement.html")
+    write_page_with_scripts(page, (expected_js, agreement_js), test_page)
+    # An address part that is no percent-encoded UTF-8 must not keep the page from becoming ready.
+    report = page_report(work, "file://" + test_page + "#%E0")
+    if report is None:
         return 1
-    report = json.loads(found)
     failures = report["failures"]
     print(f"{report.get('commands')} commands and {report.get('forms')} forms; {len(failures)} disagree")
     for failure in failures[:20]:
@@ -225,28 +237,20 @@ SETTINGS_CASES = [
 
 
 def installation(page, check_js, work):
-    with open(page, encoding="utf-8") as source:
-        text = source.read()
-    with open(check_js, encoding="utf-8") as source:
-        check = "<script>\n" + source.read() + "\n</script>\n"
-    at = text.rindex("</body>")
     failed = 0
     for number, (name, settings, scheme) in enumerate(SETTINGS_CASES):
         folder = os.path.join(work, f"case{number}")
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         test_page = os.path.join(folder, "calllink-workbench.html")
-        with open(test_page, "w", encoding="utf-8") as target:
-            target.write(text[:at] + check + text[at:])
+        write_page_with_scripts(page, (check_js,), test_page)
         if settings is not None:
             with open(os.path.join(folder, "calllink-workbench-settings.js"), "w", encoding="utf-8") as target:
                 target.write(settings)
-        found, said = element_text(work, "file://" + test_page, "test-result")
-        if found is None:
-            print(f"{name}: the page gave no result; chromium said:\n" + said)
+        report = page_report(work, "file://" + test_page, f"{name}: ")
+        if report is None:
             failed = 1
             continue
-        report = json.loads(found)
         other = "crmlink" if scheme == "tarnvik" else "tarnvik"
         problems = []
         if report["scheme"] != scheme:

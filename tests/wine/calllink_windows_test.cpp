@@ -22,7 +22,7 @@ struct Output {
 };
 
 Output Native(const std::vector<std::string>& arguments) {
-  ProcessSpec command;
+  ProcessCommand command;
   command.program = NATIVE_CALLLINK;
   command.arguments = arguments;
   command.environment["LC_ALL"] = "C.UTF-8";
@@ -33,7 +33,7 @@ Output Native(const std::vector<std::string>& arguments) {
 Output Windows(const std::vector<std::string>& arguments) {
   const wine::Session& session = wine::CurrentSession();
   if (!wine::SessionStands(session)) return {-1, "", wine::LostSessionCause(session)};
-  ProcessSpec command;
+  ProcessCommand command;
   command.program = wine::FindOnPath("wine");
   command.arguments = {wine::WindowsPath(session.windowsBuildDir / "calllink" / "calllink.exe")};
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());

@@ -123,7 +123,7 @@ std::string ExportBothHives(const std::string& scheme, const fs::path& folder) {
 }
 
 std::string Msiinfo(const std::vector<std::string>& arguments) {
-  ProcessSpec command;
+  ProcessCommand command;
   command.program = MSIINFO_PROGRAM;
   command.arguments = arguments;
   const ProcessResult result = RunProcess(command);
@@ -491,7 +491,7 @@ TEST_P(InstallerPackageTest, UninstallingLeavesASchemeAnotherProgramTookOverToIt
 // A newer version of the package, made from the same source and files as the build's.
 fs::path NewerMsi(const fs::path& folder) {
   const fs::path msi = folder / "launcher-99.0.0-x64.msi";
-  ProcessSpec command;
+  ProcessCommand command;
   command.program = WIXL_PROGRAM;
   command.arguments = {"--arch",   "x64",      "--define", "Version=99.0.0",
                        "--define", "Arch=x64", "--define", "ProductCode=6E1D3A0B-9C4F-5A27-8E61-2B7D0C9F4A99"};

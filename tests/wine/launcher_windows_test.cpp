@@ -194,13 +194,13 @@ TEST_F(LauncherWindowsTest, RefusesEveryLinkWhileAnotherProgramHoldsItsIniWithou
   launch.ini = "[Logging]\r\nLevel=DEBUG\r\nFilePath=launcher.log\r\n[Policy]\r\nAllowedTables=ADDRESS\r\n";
   std::optional<Process> holder;
   launch.beforeStart = [&holder](const fs::path& dir) {
-    ProcessSpec spec;
-    spec.program = wine::WineProgram();
-    spec.arguments = {wine::WindowsPath(wine::CurrentSession().windowsBuildDir / "tools" / "file_holder.exe"),
-                      wine::WindowsPath(dir / "launcher.ini"), wine::WindowsPath(dir / "held"), "10"};
-    spec.environment = wine::CurrentSession().environment;
-    spec.timeout = std::chrono::seconds(60);
-    holder.emplace(spec);
+    ProcessCommand holderCommand;
+    holderCommand.program = wine::WineProgram();
+    holderCommand.arguments = {wine::WindowsPath(wine::CurrentSession().windowsBuildDir / "tools" / "file_holder.exe"),
+                               wine::WindowsPath(dir / "launcher.ini"), wine::WindowsPath(dir / "held"), "10"};
+    holderCommand.environment = wine::CurrentSession().environment;
+    holderCommand.timeout = std::chrono::seconds(60);
+    holder.emplace(holderCommand);
     for (int i = 0; i < 300 && !fs::exists(dir / "held"); ++i) usleep(100000);
     ASSERT_TRUE(fs::exists(dir / "held")) << "file_holder.exe never held launcher.ini";
   };

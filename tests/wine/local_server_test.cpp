@@ -132,7 +132,7 @@ TEST(LocalServerDoctorTest, NamesTheServerAndConnects) {
   ASSERT_TRUE(session.error.empty()) << session.error;
   ASSERT_TRUE(wine::SessionStands(session));
   const fs::path dir = FreshCaseDir("doctor");
-  ProcessSpec doctor;
+  ProcessCommand doctor;
   doctor.program = wine::WineProgram();
   doctor.arguments = {wine::WindowsPath(session.windowsBuildDir / "calllink" / "calllink.exe"), "doctor", "--connect",
                       "--launcher", wine::WindowsPath(session.windowsBuildDir / "launcher" / "launcher.exe")};

@@ -138,7 +138,7 @@ TEST(PlatformProbeTest, PosixSeamsGiveWhatWindowsGivesForTheSameInputs) {
   for (const IniFile& ini : kIniFiles) std::ofstream(dir / ini.name, std::ios::binary) << ini.bytes;
   std::ofstream(dir / "table.txt", std::ios::binary) << kTable;
 
-  ProcessSpec native;
+  ProcessCommand native;
   native.program = NATIVE_PLATFORM_PROBE;
   native.arguments = {(dir / "table.txt").string(), (dir / "posix.txt").string()};
   native.environment = {{"LOCPATH", locales}, {"LANG", "de_DE.CP1252"}, {"LC_ALL", "de_DE.CP1252"}};

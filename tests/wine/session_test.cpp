@@ -32,12 +32,12 @@ fs::path FreshCaseDir(const std::string& name) {
 }
 
 ProcessResult WineEnv(const std::string& command, const fs::path& state, bool displayOnly) {
-  ProcessSpec spec;
-  spec.program = "/bin/bash";
-  spec.arguments = {WINE_ENV_SCRIPT, command, state.string()};
-  if (displayOnly) spec.arguments.push_back("--display-only");
-  spec.timeout = std::chrono::seconds(60);
-  return RunProcess(spec);
+  ProcessCommand script;
+  script.program = "/bin/bash";
+  script.arguments = {WINE_ENV_SCRIPT, command, state.string()};
+  if (displayOnly) script.arguments.push_back("--display-only");
+  script.timeout = std::chrono::seconds(60);
+  return RunProcess(script);
 }
 
 // Runs `command` for every state folder at once, each from its own thread.

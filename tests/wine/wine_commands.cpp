@@ -41,7 +41,7 @@ ProcessResult Wine(const std::vector<std::string>& arguments, const std::map<std
     lost.stderrText = LostSessionCause(CurrentSession());
     return lost;
   }
-  ProcessSpec command;
+  ProcessCommand command;
   command.program = WineProgram();
   command.arguments = arguments;
   command.environment = CurrentSession().environment;
